@@ -1,0 +1,24 @@
+// The program's spine: start-up in a text phase and a graphics phase, the main loop, and
+// the shut-down that follows it.
+#pragma once
+
+namespace app {
+
+// Program-wide state of the application shell.
+struct ShellState {
+  bool QuitRequested = false;  // set by "Programm beenden"; ends the main loop
+};
+
+extern ShellState Shell;
+
+// Text phase: fills the daily amounts, writes the loading line and loads the data files in
+// order. False when a file failed; its one line has been written.
+bool RunTextPhase();
+
+// Closes the value files (and, once graphics exists, the menus and the screen).
+void ShutDown();
+
+// The whole program: the exit code is 0 on every path.
+int Run();
+
+}  // namespace app

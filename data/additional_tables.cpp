@@ -1,0 +1,15 @@
+// Loading, extending, shortening and removing the additional table.
+#include "data/additional_tables.h"
+
+#include "data/food_files.h"
+
+namespace data {
+
+AdditionalTableState Additional;
+
+void CloseAdditionalValues() {
+  if (Additional.AdditionalLoaded) platform::CloseRecordFile(Foods.AdditionalValuesFile);
+  Additional.AdditionalLoaded = false;
+}
+
+}  // namespace data

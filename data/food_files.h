@@ -1,0 +1,48 @@
+// The food files, the in-memory name table and the shared value buffer.
+//
+// PRONAMEN.DAT holds one 40-byte name record per base food, PROWERTE.DAT one 60-byte value
+// record; record i belongs to product i + 1. VITAINFO.DAT holds the information texts.
+// The names are kept in memory; values are read from disk one record at a time.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "data/packed_value.h"
+#include "platform/files.h"
+
+namespace data {
+
+inline constexpr std::int16_t kBaseProducts = 645;
+inline constexpr std::int16_t kMaxProducts = 999;
+inline constexpr std::size_t kInfoTextSize = 12615;
+
+// The program-wide food tables. Entries of NameTable above ProductCount are not
+// significant.
+struct FoodTables {
+  std::array<NameRecord, kMaxProducts + 1> NameTable{};  // indexed 1..999 by ProductNumber
+  std::int16_t BaseProductCount = kBaseProducts;         // set before the names are read
+  std::int16_t ProductCount = kBaseProducts;  // highest valid ProductNumber, 645..999
+  ValueRecord ValueBuffer{};  // filled by ReadValueRecord, decoded by DecodeValue
+  std::array<char, kInfoTextSize> InfoTextBlock{};
+  platform::RecordFile BaseValuesFile;        // PROWERTE.DAT, open for the whole run
+  platform::RecordFile AdditionalValuesFile;  // open while an additional table is loaded
+};
+
+extern FoodTables Foods;
+
+// The start-up loaders. Each writes its one line on the text screen when it fails
+// ("Die Datei ... existiert nicht, oder ist defekt!") and returns false; the caller then
+// ends the program.
+bool LoadInfoTexts();
+bool LoadBaseNames();
+bool OpenBaseValues();
+void CloseBaseValues();
+
+// Fills ValueBuffer with the record of product n and returns true. Returns false, with
+// ValueBuffer cleared, when the record cannot be read: n outside 1..ProductCount, an
+// additional product while no additional values file is open, a values file shorter than
+// its names, or a disk error. A caller never sees another product's values as n's.
+bool ReadValueRecord(ProductNumber n);
+
+}  // namespace data

@@ -1,0 +1,42 @@
+// The one product or menu the composition editor holds.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "data/packed_value.h"
+#include "platform/text.h"
+
+namespace editor {
+
+using platform::Text255;
+
+inline constexpr int MaxIngredients = 100;
+
+struct Ingredient {
+  data::ProductNumber Product = 0;  // 1..ProductCount when entered
+  std::int16_t Grams = 0;           // 0..10000
+};
+
+// The program-wide editor record. Name and Values are meaningful only in the Menu and
+// Product states; emptying the editor leaves them as they were.
+struct EditorContents {
+  std::uint8_t IsProduct = 0;        // 1 once a new product has been named
+  std::int16_t IngredientCount = 0;  // entries of Ingredients in use
+  std::array<Ingredient, MaxIngredients> Ingredients{};
+  Text255 Name;                                   // folded, at most 39 characters
+  std::array<double, data::kSlotCount + 1> Values{};  // indexed 1..30 by ValueSlot
+};
+
+extern EditorContents Editor;
+
+enum class EditorState { Empty, Menu, Product };
+
+// Derived from IngredientCount and IsProduct, never stored.
+EditorState CurrentEditorState();
+inline bool EditorIsEmpty() { return CurrentEditorState() == EditorState::Empty; }
+
+// Back to Empty: no ingredients, no product.
+void EmptyEditor();
+
+}  // namespace editor

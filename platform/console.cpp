@@ -1,0 +1,27 @@
+// Console lines on stdout, or into a test's capture buffer.
+#include "platform/console.h"
+
+#include <cstdio>
+
+#include "platform/text.h"
+
+namespace platform::console {
+
+namespace {
+std::string* capture = nullptr;
+}
+
+void WriteLine(std::string_view cp437) {
+  if (capture != nullptr) {
+    capture->append(cp437);
+    capture->push_back('\n');
+    return;
+  }
+  const std::string utf8 = Cp437ToUtf8(cp437) + "\n";
+  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  std::fflush(stdout);
+}
+
+void SetCapture(std::string* sink) { capture = sink; }
+
+}  // namespace platform::console

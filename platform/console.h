@@ -1,0 +1,17 @@
+// The text screen: lines written at the cursor before graphics starts and around external
+// programs. CP437 is converted to UTF-8 for the terminal.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform::console {
+
+// Writes the CP437 text followed by a line end.
+void WriteLine(std::string_view cp437);
+
+// Tests read the lines here instead of the terminal: while a sink is set, every line is
+// appended to it as CP437 text followed by "\n". nullptr writes to stdout again.
+void SetCapture(std::string* sink);
+
+}  // namespace platform::console

@@ -1,0 +1,107 @@
+// Conversions between code page 437 and UTF-8.
+#include "platform/text.h"
+
+#include <cstdio>
+
+namespace platform {
+
+const std::array<char32_t, 256> kCp437ToUnicode = detail::kCp437Table;
+
+namespace {
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+}  // namespace
+
+int Cp437FromCodePoint(char32_t cp) {
+  if (cp < 128) return static_cast<int>(cp);
+  for (int b = 128; b < 256; ++b)
+    if (kCp437ToUnicode[static_cast<std::size_t>(b)] == cp) return b;
+  // The graphic forms of 1..31 and 127, so that text shown by the programs reads back.
+  for (int b = 1; b < 32; ++b)
+    if (kCp437ToUnicode[static_cast<std::size_t>(b)] == cp) return b;
+  if (cp == kCp437ToUnicode[127]) return 127;
+  return -1;
+}
+
+std::string Cp437ToUtf8(std::string_view cp437) {
+  std::string out;
+  out.reserve(cp437.size() * 2);
+  for (char c : cp437) {
+    auto b = static_cast<unsigned char>(c);
+    // Line ends, tabs and other control bytes pass through as themselves in text files.
+    if (b < 32)
+      out.push_back(c);
+    else
+      AppendUtf8(out, kCp437ToUnicode[b]);
+  }
+  return out;
+}
+
+std::string Utf8ToCp437(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    auto c = static_cast<unsigned char>(utf8[i]);
+    std::size_t extra = 0;
+    char32_t cp = 0;
+    if (c < 0x80) {
+      cp = c;
+    } else if ((c & 0xE0) == 0xC0) {
+      cp = c & 0x1Fu;
+      extra = 1;
+    } else if ((c & 0xF0) == 0xE0) {
+      cp = c & 0x0Fu;
+      extra = 2;
+    } else if ((c & 0xF8) == 0xF0) {
+      cp = c & 0x07u;
+      extra = 3;
+    } else {
+      ++i;  // a stray continuation byte or an invalid lead byte
+      continue;
+    }
+    if (i + extra >= utf8.size()) break;  // a sequence cut off at the end
+    bool ok = true;
+    for (std::size_t k = 1; k <= extra; ++k) {
+      auto cc = static_cast<unsigned char>(utf8[i + k]);
+      if ((cc & 0xC0) != 0x80) {
+        ok = false;
+        break;
+      }
+      cp = (cp << 6) | (cc & 0x3Fu);
+    }
+    if (!ok) {
+      ++i;
+      continue;
+    }
+    i += extra + 1;
+    int b = cp < 128 ? static_cast<int>(cp) : Cp437FromCodePoint(cp);
+    if (b >= 0) out.push_back(static_cast<char>(b));
+  }
+  return out;
+}
+
+Text255 RightAligned(long value, int width) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%*ld", width, value);
+  return Text255(std::string_view(buf));
+}
+
+}  // namespace platform

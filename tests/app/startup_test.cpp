@@ -1,0 +1,85 @@
+// The text phase of the start-up: the loading line, the files in order, the first failure.
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "data/additional_tables.h"
+#include "data/catalogue.h"
+#include "data/food_files.h"
+#include "platform/console.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+class TextPhase : public testsupport::InTempDir {
+ protected:
+  void SetUp() override {
+    InTempDir::SetUp();
+    platform::console::SetCapture(&console_);
+    data::Foods = data::FoodTables{};
+  }
+  void TearDown() override {
+    platform::console::SetCapture(nullptr);
+    data::Foods = data::FoodTables{};
+    InTempDir::TearDown();
+  }
+  std::string console_;
+};
+
+const char kLoading[] = "Ich lade Daten nach, bitte warten.\n";
+
+TEST_F(TextPhase, OnlyTheFirstFailingFileIsReported) {
+  struct Case {
+    bool info, names, values;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {false, false, false, "Die Datei VITAINFO.DAT existiert nicht, oder ist defekt!\n"},
+      {false, true, true, "Die Datei VITAINFO.DAT existiert nicht, oder ist defekt!\n"},
+      {true, false, false, "Die Datei PRONAMEN.DAT existiert nicht, oder ist defekt!\n"},
+      {true, true, false, "Die Datei PROWERTE.DAT existiert nicht, oder ist defekt!\n"},
+      {true, true, true, ""},
+  };
+  for (const Case& c : cases) {
+    testsupport::WriteBaseFiles();
+    if (!c.info) std::remove("VITAINFO.DAT");
+    if (!c.names) std::remove("PRONAMEN.DAT");
+    if (!c.values) std::remove("PROWERTE.DAT");
+    console_.clear();
+    EXPECT_EQ(app::RunTextPhase(), c.expected.empty());
+    EXPECT_EQ(console_, kLoading + c.expected);
+    app::ShutDown();
+  }
+}
+
+TEST_F(TextPhase, AShortNamesFileStopsTheStart) {
+  testsupport::WriteBaseFiles(644);
+  EXPECT_FALSE(app::RunTextPhase());
+  EXPECT_EQ(console_,
+            std::string(kLoading) + "Die Datei PRONAMEN.DAT existiert nicht, oder ist defekt!\n");
+}
+
+TEST_F(TextPhase, ASuccessfulLoadSetsTheStartState) {
+  testsupport::WriteBaseFiles();
+  data::Additional.AdditionalLoaded = true;
+  ASSERT_TRUE(app::RunTextPhase());
+  EXPECT_FALSE(app::Shell.QuitRequested);
+  EXPECT_FALSE(data::Additional.AdditionalLoaded);
+  EXPECT_EQ(data::Foods.BaseProductCount, 645);
+  EXPECT_EQ(data::Foods.ProductCount, 645);
+  EXPECT_EQ(data::DailyDoseTable[1], 2200);
+  EXPECT_TRUE(data::Foods.BaseValuesFile.IsOpen());
+  app::ShutDown();
+  EXPECT_FALSE(data::Foods.BaseValuesFile.IsOpen());
+}
+
+TEST_F(TextPhase, RunExitsWithZeroOnEveryPath) {
+  EXPECT_EQ(app::Run(), 0);  // nothing there
+  testsupport::WriteBaseFiles();
+  EXPECT_EQ(app::Run(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// The DOS-style file services: loose name lookup, records, text lines, atomic replace.
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/text.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform::text_literals;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
+class Files : public testsupport::InTempDir {};
+
+TEST_F(Files, NamesAreFoundCaseInsensitivelyWithUmlauts) {
+  WriteFile("FRÜHSTÜC.PRO", "x");
+  WriteFile("pronamen.dat", "y");
+  struct Case {
+    platform::Text255 asked;
+    fs::path found;
+  };
+  const Case cases[] = {
+      {"FRÜHSTÜC.PRO"_cp, "FRÜHSTÜC.PRO"},
+      {"Frühstüc.PRO"_cp, "FRÜHSTÜC.PRO"},
+      {"frühstüc.pro"_cp, "FRÜHSTÜC.PRO"},
+      {"PRONAMEN.DAT"_cp, "pronamen.dat"},
+      {"PRONAMEN.DA"_cp, ""},
+      {"FRUHSTUC.PRO"_cp, ""},  // u is not ü
+      {""_cp, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::FindExisting(c.asked.view()), c.found) << c.asked.view();
+}
+
+TEST_F(Files, LooseLookupWorksInsideADirectoryPart) {
+  fs::create_directory("berichte");
+  WriteFile("berichte/MENU.MEN", "z");
+  EXPECT_EQ(platform::FindExisting("berichte/menu.men"), fs::path("berichte/MENU.MEN"));
+}
+
+TEST_F(Files, CreatingReplacesAFileOfAnotherCase) {
+  WriteFile("apfelkuc.men", "old");
+  EXPECT_EQ(platform::PathForCreate("APFELKUC.MEN"), fs::path("apfelkuc.men"));
+  platform::OutputFile out;
+  ASSERT_EQ(platform::CreateOutputFile(out, "APFELKUC.MEN"), platform::kIoOk);
+  ASSERT_EQ(platform::WriteBytes(out, "new"), platform::kIoOk);
+  ASSERT_EQ(platform::CloseOutputFile(out), platform::kIoOk);
+  EXPECT_EQ(ReadFile("apfelkuc.men"), "new");
+  EXPECT_FALSE(fs::exists("APFELKUC.MEN") && !fs::equivalent("APFELKUC.MEN", "apfelkuc.men"));
+}
+
+TEST_F(Files, CreatedFilesStayInTheCurrentDirectory) {
+  const std::string_view bad_names[] = {"", ".", "..", "../X.MEN", "A/B.MEN",
+                                       std::string_view("A\0B", 3)};
+  for (std::string_view bad : bad_names)
+    EXPECT_TRUE(platform::PathForCreate(bad).empty()) << bad;
+  platform::OutputFile out;
+  EXPECT_EQ(platform::CreateOutputFile(out, "../AUSSEN.MEN"), platform::kIoInvalidName);
+  EXPECT_FALSE(fs::exists("../AUSSEN.MEN"));
+}
+
+TEST_F(Files, UmlautNamesAreStoredAsUtf8) {
+  platform::OutputFile out;
+  ASSERT_EQ(platform::CreateOutputFile(out, "KÄSE.PRO"_cp.view()), platform::kIoOk);
+  platform::CloseOutputFile(out);
+  EXPECT_TRUE(fs::exists("KÄSE.PRO"));
+}
+
+TEST_F(Files, RecordsAreReadWholeOrNotAtAll) {
+  WriteFile("R.DAT", "abcdefghij");  // two whole 4-byte records and a half
+  platform::RecordFile f;
+  ASSERT_EQ(platform::OpenRecordFile(f, "R.DAT", 4, platform::OpenMode::kRead), platform::kIoOk);
+  EXPECT_EQ(platform::RecordCount(f), 2);
+  char buf[4] = {'-', '-', '-', '-'};
+  EXPECT_EQ(platform::ReadRecord(f, 1, buf), platform::kIoOk);
+  EXPECT_EQ(std::string(buf, 4), "efgh");
+  EXPECT_EQ(platform::ReadRecord(f, 2, buf), platform::kIoReadFault);
+  EXPECT_EQ(std::string(buf, 4), "efgh");  // untouched
+  EXPECT_EQ(platform::ReadRecord(f, -1, buf), platform::kIoReadFault);
+}
+
+TEST_F(Files, MissingFilesAndDirectoriesDoNotOpen) {
+  platform::RecordFile f;
+  EXPECT_EQ(platform::OpenRecordFile(f, "NIX.DAT", 4, platform::OpenMode::kRead),
+            platform::kIoFileNotFound);
+  fs::create_directory("ORDNER");
+  EXPECT_NE(platform::OpenRecordFile(f, "ORDNER", 4, platform::OpenMode::kRead), platform::kIoOk);
+  EXPECT_FALSE(f.IsOpen());
+}
+
+TEST_F(Files, WritingRecordsExtendsTheFile) {
+  platform::RecordFile f;
+  ASSERT_EQ(platform::CreateRecordFile(f, "W.DAT", 3), platform::kIoOk);
+  ASSERT_EQ(platform::WriteRecord(f, 1, "xyz"), platform::kIoOk);
+  EXPECT_EQ(platform::RecordCount(f), 2);
+  EXPECT_EQ(platform::FlushRecordFile(f), platform::kIoOk);
+  platform::CloseRecordFile(f);
+  EXPECT_EQ(ReadFile("W.DAT"), std::string("\0\0\0xyz", 6));
+}
+
+TEST_F(Files, TextLinesEndInCrLfAndLongLinesAreCut) {
+  WriteFile("T.TXT", "eins\r\n\r\n" + std::string(300, 'x') + "\r\nlf only\nletzte");
+  platform::TextReader r;
+  ASSERT_EQ(platform::OpenTextReader(r, "t.txt"), platform::kIoOk);
+  std::vector<std::string> lines;
+  std::string line;
+  while (!platform::AtEnd(r)) {
+    ASSERT_EQ(platform::ReadTextLine(r, line, 255), platform::kIoOk);
+    lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "eins");
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[2], std::string(255, 'x'));
+  EXPECT_EQ(lines[3], "lf only");
+  EXPECT_EQ(lines[4], "letzte");
+}
+
+TEST_F(Files, AtomicReplaceLeavesNoTemporaryBehind) {
+  WriteFile("zusnamen.dat", "old");
+  ASSERT_EQ(platform::ReplaceFileAtomically("ZUSNAMEN.DAT", "new contents"), platform::kIoOk);
+  EXPECT_EQ(ReadFile("zusnamen.dat"), "new contents");
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(".")) ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+TEST_F(Files, AtomicReplaceFailureKeepsTheOldFile) {
+  WriteFile("ZUSNAMEN.DAT", "old");
+  // A directory where the new file would be written makes the write fail, even for root.
+  fs::create_directory("ZUSNAMEN.DAT.neu~");
+  EXPECT_NE(platform::ReplaceFileAtomically("ZUSNAMEN.DAT", "new"), platform::kIoOk);
+  EXPECT_EQ(ReadFile("ZUSNAMEN.DAT"), "old");
+}
+
+}  // namespace
