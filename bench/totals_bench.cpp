@@ -42,9 +42,9 @@ void BM_MenuTotals100Ingredients(benchmark::State& state) {
     for (int line = 1; line <= 30; ++line) benchmark::DoNotOptimize(editor::MenuReportLine(line));
   }
   state.counters["records_per_pass"] = 3000;
-  state.counters["ns_per_record"] = benchmark::Counter(
-      3000.0 * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_record"] =
+      benchmark::Counter(3000.0 * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   data::CloseBaseValues();
   std::filesystem::current_path(previous);
 }

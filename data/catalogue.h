@@ -35,7 +35,9 @@ void FillDailyDoseTable();
 std::string_view MenuTotalUnit(ReportLine line);
 
 // Fat and carbohydrate have no daily amount, so their report lines carry no coverage.
-constexpr bool HasDailyAmount(ReportLine line) { return line != 4 && line != 5; }
+constexpr bool HasDailyAmount(ReportLine line) {
+  return line != 4 && line != 5;
+}
 
 inline constexpr double kKilojoulesPerKilocalorie = 4.184;
 

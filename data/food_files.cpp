@@ -10,7 +10,9 @@ using namespace platform::text_literals;
 FoodTables Foods;
 
 namespace {
-void StartupFailure(const Text255& line) { platform::console::WriteLine(line.view()); }
+void StartupFailure(const Text255& line) {
+  platform::console::WriteLine(line.view());
+}
 }  // namespace
 
 bool LoadInfoTexts() {
@@ -39,14 +41,16 @@ bool LoadBaseNames() {
 
 bool OpenBaseValues() {
   // The base values are only ever read; the size is not tested here.
-  const bool ok = platform::OpenRecordFile(Foods.BaseValuesFile, "PROWERTE.DAT",
-                                           sizeof(ValueRecord),
-                                           platform::OpenMode::kRead) == platform::kIoOk;
+  const bool ok =
+      platform::OpenRecordFile(Foods.BaseValuesFile, "PROWERTE.DAT", sizeof(ValueRecord),
+                               platform::OpenMode::kRead) == platform::kIoOk;
   if (!ok) StartupFailure("Die Datei PROWERTE.DAT existiert nicht, oder ist defekt!"_cp);
   return ok;
 }
 
-void CloseBaseValues() { platform::CloseRecordFile(Foods.BaseValuesFile); }
+void CloseBaseValues() {
+  platform::CloseRecordFile(Foods.BaseValuesFile);
+}
 
 bool ReadValueRecord(ProductNumber n) {
   int rc = platform::kIoReadFault;

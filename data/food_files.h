@@ -22,7 +22,7 @@ inline constexpr std::size_t kInfoTextSize = 12615;
 struct FoodTables {
   std::array<NameRecord, kMaxProducts + 1> NameTable{};  // indexed 1..999 by ProductNumber
   std::int16_t BaseProductCount = kBaseProducts;         // set before the names are read
-  std::int16_t ProductCount = kBaseProducts;  // highest valid ProductNumber, 645..999
+  std::int16_t ProductCount = kBaseProducts;             // highest valid ProductNumber, 645..999
   ValueRecord ValueBuffer{};  // filled by ReadValueRecord, decoded by DecodeValue
   std::array<char, kInfoTextSize> InfoTextBlock{};
   platform::RecordFile BaseValuesFile;        // PROWERTE.DAT, open for the whole run

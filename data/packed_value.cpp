@@ -55,7 +55,9 @@ double DecodeWord(PackedValue word) {
   }
 }
 
-double DecodeValue(ValueSlot slot) { return DecodeWord(SlotWord(Foods.ValueBuffer, slot)); }
+double DecodeValue(ValueSlot slot) {
+  return DecodeWord(SlotWord(Foods.ValueBuffer, slot));
+}
 
 std::optional<PackedValue> EncodeValue(double x) {
   if (!(x >= 0.0) || x >= kEncodeLimit) return std::nullopt;
@@ -68,9 +70,8 @@ std::optional<PackedValue> EncodeValue(double x) {
     PackedValue base;
   };
   static constexpr Band kBands[] = {
-      {10000.0, 100.0, true, 0x9C00}, {1000.0, 10.0, true, 0x9800},
-      {100.0, 1.0, false, 0x9400},    {10.0, 10.0, false, 0x9000},
-      {1.0, 100.0, false, 0x8C00},    {0.1, 1000.0, false, 0x8800},
+      {10000.0, 100.0, true, 0x9C00}, {1000.0, 10.0, true, 0x9800},   {100.0, 1.0, false, 0x9400},
+      {10.0, 10.0, false, 0x9000},    {1.0, 100.0, false, 0x8C00},    {0.1, 1000.0, false, 0x8800},
       {0.01, 10000.0, false, 0x8400}, {0.0, 100000.0, false, 0x8000},
   };
   for (const Band& b : kBands) {

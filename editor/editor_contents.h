@@ -24,7 +24,7 @@ struct EditorContents {
   std::uint8_t IsProduct = 0;        // 1 once a new product has been named
   std::int16_t IngredientCount = 0;  // entries of Ingredients in use
   std::array<Ingredient, MaxIngredients> Ingredients{};
-  Text255 Name;                                   // folded, at most 39 characters
+  Text255 Name;                                       // folded, at most 39 characters
   std::array<double, data::kSlotCount + 1> Values{};  // indexed 1..30 by ValueSlot
 };
 
@@ -34,7 +34,9 @@ enum class EditorState { Empty, Menu, Product };
 
 // Derived from IngredientCount and IsProduct, never stored.
 EditorState CurrentEditorState();
-inline bool EditorIsEmpty() { return CurrentEditorState() == EditorState::Empty; }
+inline bool EditorIsEmpty() {
+  return CurrentEditorState() == EditorState::Empty;
+}
 
 // Back to Empty: no ingredients, no product.
 void EmptyEditor();

@@ -22,6 +22,8 @@ void WriteLine(std::string_view cp437) {
   std::fflush(stdout);
 }
 
-void SetCapture(std::string* sink) { capture = sink; }
+void SetCapture(std::string* sink) {
+  capture = sink;
+}
 
 }  // namespace platform::console

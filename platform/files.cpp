@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <system_error>
 #include <vector>
@@ -43,7 +44,9 @@ int ErrnoToIo(int err, int fallback) {
   }
 }
 
-fs::path FromCp437(std::string_view cp437) { return fs::path(Cp437ToUtf8(cp437)); }
+fs::path FromCp437(std::string_view cp437) {
+  return fs::path(Cp437ToUtf8(cp437));
+}
 
 bool IsPlainName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
@@ -108,8 +111,7 @@ fs::path PathForCreate(std::string_view cp437Name) {
   return loose.empty() ? exact : loose;
 }
 
-RecordFile::RecordFile(RecordFile&& other) noexcept
-    : fd(other.fd), recordSize(other.recordSize) {
+RecordFile::RecordFile(RecordFile&& other) noexcept : fd(other.fd), recordSize(other.recordSize) {
   other.fd = -1;
 }
 
@@ -135,8 +137,7 @@ int OpenRecordFile(RecordFile& file, std::string_view cp437Name, std::size_t rec
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return ErrnoToIo(errno, kIoFileNotFound);
   if (!S_ISREG(st.st_mode)) return kIoAccessDenied;  // DOS opens no directories or devices
-  const int fd =
-      ::open(path.c_str(), (mode == OpenMode::kRead ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), (mode == OpenMode::kRead ? O_RDONLY : O_RDWR) | O_CLOEXEC);
   if (fd < 0) return ErrnoToIo(errno, kIoAccessDenied);
   file.fd = fd;
   file.recordSize = recordSize;
@@ -158,17 +159,24 @@ int ReadRecord(const RecordFile& file, std::int64_t index, void* buffer) {
   if (file.fd < 0) return kIoNotOpen;
   if (index < 0 || file.recordSize == 0) return kIoReadFault;
   // Read into a scratch buffer first so that a short record never half-fills the caller's.
-  std::vector<char> scratch(file.recordSize);
+  // Food records are small: they use the stack, large blocks the heap.
+  std::array<char, 256> small;
+  std::vector<char> large;
+  char* scratch = small.data();
+  if (file.recordSize > small.size()) {
+    large.resize(file.recordSize);
+    scratch = large.data();
+  }
   std::size_t got = 0;
   const auto offset = static_cast<off_t>(index) * static_cast<off_t>(file.recordSize);
   while (got < file.recordSize) {
-    const ssize_t n = ::pread(file.fd, scratch.data() + got, file.recordSize - got,
-                              offset + static_cast<off_t>(got));
+    const ssize_t n =
+        ::pread(file.fd, scratch + got, file.recordSize - got, offset + static_cast<off_t>(got));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return kIoReadFault;
     got += static_cast<std::size_t>(n);
   }
-  std::copy(scratch.begin(), scratch.end(), static_cast<char*>(buffer));
+  std::copy(scratch, scratch + file.recordSize, static_cast<char*>(buffer));
   return kIoOk;
 }
 
@@ -179,8 +187,8 @@ int WriteRecord(RecordFile& file, std::int64_t index, const void* buffer) {
   std::size_t done = 0;
   const auto offset = static_cast<off_t>(index) * static_cast<off_t>(file.recordSize);
   while (done < file.recordSize) {
-    const ssize_t n = ::pwrite(file.fd, bytes + done, file.recordSize - done,
-                               offset + static_cast<off_t>(done));
+    const ssize_t n =
+        ::pwrite(file.fd, bytes + done, file.recordSize - done, offset + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return kIoWriteFault;
     done += static_cast<std::size_t>(n);
@@ -250,7 +258,9 @@ bool Fill(TextReader& r) {
 }
 }  // namespace
 
-bool AtEnd(TextReader& reader) { return !Fill(reader); }
+bool AtEnd(TextReader& reader) {
+  return !Fill(reader);
+}
 
 int ReadTextLine(TextReader& reader, std::string& line, std::size_t maxLength) {
   line.clear();
@@ -319,6 +329,8 @@ int WriteBytes(OutputFile& out, std::string_view bytes) {
   return kIoOk;
 }
 
-int CloseOutputFile(OutputFile& out) { return CloseRecordFile(out.file); }
+int CloseOutputFile(OutputFile& out) {
+  return CloseRecordFile(out.file);
+}
 
 }  // namespace platform

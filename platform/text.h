@@ -59,8 +59,12 @@ struct Text255 {
   friend constexpr bool operator==(const Text255& a, std::string_view b) { return a.view() == b; }
 };
 
-constexpr Text255 operator+(Text255 a, const Text255& b) { return a += b; }
-constexpr Text255 operator+(Text255 a, std::string_view b) { return a += b; }
+constexpr Text255 operator+(Text255 a, const Text255& b) {
+  return a += b;
+}
+constexpr Text255 operator+(Text255 a, std::string_view b) {
+  return a += b;
+}
 
 // The first n characters (all of them when shorter).
 constexpr Text255 Left(const Text255& t, std::size_t n) {

@@ -19,7 +19,9 @@ TEST(Catalogue, LabelsHaveTheirFixedWidths) {
 }
 
 TEST(Catalogue, UmlautTextsAreCp437) {
-  EXPECT_EQ(data::NutrientCatalogue[1].productLabel.view(), "Portionsgr\x94\xE1" "e  in  g");
+  EXPECT_EQ(data::NutrientCatalogue[1].productLabel.view(),
+            "Portionsgr\x94\xE1"
+            "e  in  g");
   EXPECT_EQ(data::NutrientCatalogue[3].reportLabel.view(), "Eiwei\xE1             50 g");
   EXPECT_EQ(data::NutrientCatalogue[28].entryPrompt.view(), "Fols\x84ure in ug");
   EXPECT_EQ(data::NutrientCatalogue[29].reportLabel.view(), "Pantothens\x84ure     8 mg");

@@ -107,8 +107,8 @@ TEST_F(FoodFiles, ValueRecordsAreFoundByProductNumber) {
                                      platform::OpenMode::kReadWrite),
             platform::kIoOk);
   data::Foods.ProductCount = 648;  // one name more than the values file holds
-  for (const Case c : {Case{646, true, 1}, Case{647, true, 2}, Case{648, false, 0},
-                       Case{649, false, 0}}) {
+  for (const Case c :
+       {Case{646, true, 1}, Case{647, true, 2}, Case{648, false, 0}, Case{649, false, 0}}) {
     data::Foods.ValueBuffer.bytes.fill(0x55);
     EXPECT_EQ(data::ReadValueRecord(c.n), c.reads) << c.n;
     EXPECT_DOUBLE_EQ(data::DecodeValue(2), c.kj) << c.n;

@@ -45,7 +45,7 @@ TEST(FixedField, TwoDecimalsInAtLeastEightCharacters) {
   };
   const Case cases[] = {
       {0.0, "    0.00"},       {2198.852772, " 2198.85"}, {12345.678, "12345.68"},
-      {99999.994, "99999.99"}, {100000.0, "100000.00"}, {1.005, "    1.00"},
+      {99999.994, "99999.99"}, {100000.0, "100000.00"},   {1.005, "    1.00"},
   };
   for (const Case& c : cases) EXPECT_EQ(editor::FixedField(c.x).view(), c.text) << c.x;
 }
@@ -69,8 +69,8 @@ TEST_F(Totals, OnePortionShowsThePortionsValues) {
 }
 
 TEST_F(Totals, LineWidthsAndUnits) {
-  UseFoods({{"A", {100, 418.4, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-                   1, 1, 1, 1, 1, 1, 1}}});
+  UseFoods({{"A", {100, 418.4, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                   1,   1,     1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}}});
   Add(1, 100);
   for (int line = 1; line <= 30; ++line) {
     const auto text = editor::MenuReportLine(line);
@@ -151,7 +151,9 @@ TEST(ProductReportLine, ShowsTheEnteredSlots) {
   Editor.Values[1] = 250;
   Editor.Values[2] = 1234.5;
   Editor.Values[30] = 0.125;
-  EXPECT_EQ(editor::ProductReportLine(1).view(), "Portionsgr\x94\xE1" "e  in  g        250.00");
+  EXPECT_EQ(editor::ProductReportLine(1).view(),
+            "Portionsgr\x94\xE1"
+            "e  in  g        250.00");
   EXPECT_EQ(editor::ProductReportLine(2).view(), "Kilojoule                  1234.50");
   EXPECT_EQ(editor::ProductReportLine(30).size(), 34u);
 }

@@ -55,10 +55,9 @@ TEST_F(Files, CreatingReplacesAFileOfAnotherCase) {
 }
 
 TEST_F(Files, CreatedFilesStayInTheCurrentDirectory) {
-  const std::string_view bad_names[] = {"", ".", "..", "../X.MEN", "A/B.MEN",
-                                       std::string_view("A\0B", 3)};
-  for (std::string_view bad : bad_names)
-    EXPECT_TRUE(platform::PathForCreate(bad).empty()) << bad;
+  const std::string_view bad_names[] = {"",         ".",       "..",
+                                        "../X.MEN", "A/B.MEN", std::string_view("A\0B", 3)};
+  for (std::string_view bad : bad_names) EXPECT_TRUE(platform::PathForCreate(bad).empty()) << bad;
   platform::OutputFile out;
   EXPECT_EQ(platform::CreateOutputFile(out, "../AUSSEN.MEN"), platform::kIoInvalidName);
   EXPECT_FALSE(fs::exists("../AUSSEN.MEN"));

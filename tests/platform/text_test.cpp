@@ -14,11 +14,22 @@ TEST(Cp437Literal, UmlautsAreTheirSingleBytes) {
     std::string_view bytes;
   };
   const Case cases[] = {
-      {"ä"_cp, "\x84"},  {"ö"_cp, "\x94"},  {"ü"_cp, "\x81"}, {"ß"_cp, "\xE1"},
-      {"Ä"_cp, "\x8E"},  {"Ö"_cp, "\x99"},  {"Ü"_cp, "\x9A"}, {"█"_cp, "\xDB"},
-      {"φ"_cp, "\xED"},  {"√"_cp, "\xFB"},  {"▓"_cp, "\xB2"}, {"╔═╗"_cp, "\xC9\xCD\xBB"},
+      {"ä"_cp, "\x84"},
+      {"ö"_cp, "\x94"},
+      {"ü"_cp, "\x81"},
+      {"ß"_cp, "\xE1"},
+      {"Ä"_cp, "\x8E"},
+      {"Ö"_cp, "\x99"},
+      {"Ü"_cp, "\x9A"},
+      {"█"_cp, "\xDB"},
+      {"φ"_cp, "\xED"},
+      {"√"_cp, "\xFB"},
+      {"▓"_cp, "\xB2"},
+      {"╔═╗"_cp, "\xC9\xCD\xBB"},
       {"Menü/Produkt heißt"_cp, "Men\x81/Produkt hei\xE1t"},
-      {"Zurück."_cp, "Zur\x81" "ck."},
+      {"Zurück."_cp,
+       "Zur\x81"
+       "ck."},
   };
   for (const Case& c : cases) EXPECT_EQ(c.text.view(), c.bytes);
 }
@@ -38,7 +49,7 @@ TEST(Cp437, GraphicFormsOfLowBytesReadBack) {
 
 TEST(Cp437, CharactersWithoutCp437FormAreDropped) {
   EXPECT_EQ(platform::Utf8ToCp437("a€b"), "ab");
-  EXPECT_EQ(platform::Utf8ToCp437("a\xC3"), "a");      // cut-off sequence
+  EXPECT_EQ(platform::Utf8ToCp437("a\xC3"), "a");        // cut-off sequence
   EXPECT_EQ(platform::Utf8ToCp437("\x80x\xFFy"), "xy");  // stray bytes
 }
 

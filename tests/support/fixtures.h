@@ -11,7 +11,7 @@ namespace testsupport {
 
 // One food for a fixture table: a name and its 30 values (NaN = not given).
 struct FixtureFood {
-  std::string name;  // CP437
+  std::string name;            // CP437
   std::vector<double> values;  // slots 1..30 at index 0..29; missing ones count as not given
 };
 
