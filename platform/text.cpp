@@ -2,6 +2,7 @@
 #include "platform/text.h"
 
 #include <cstdio>
+#include <ostream>
 
 namespace platform {
 
@@ -96,6 +97,14 @@ std::string Utf8ToCp437(std::string_view utf8) {
     if (b >= 0) out.push_back(static_cast<char>(b));
   }
   return out;
+}
+
+void PrintTo(const Text255& text, std::ostream* os) {
+  *os << '"' << Cp437ToUtf8(text.view()) << '"';
+}
+
+std::ostream& operator<<(std::ostream& os, const Text255& text) {
+  return os << Cp437ToUtf8(text.view());
 }
 
 Text255 RightAligned(long value, int width) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -73,6 +74,10 @@ constexpr Text255 Left(const Text255& t, std::size_t n) {
 
 // A whole number right-aligned in a field of `width` characters (wider when it needs more).
 Text255 RightAligned(long value, int width);
+
+// Prints the text as UTF-8 (test failure messages show it readably).
+void PrintTo(const Text255& text, std::ostream* os);
+std::ostream& operator<<(std::ostream& os, const Text255& text);
 
 // CP437 bytes to UTF-8, each byte through kCp437ToUnicode (0 stays 0).
 std::string Cp437ToUtf8(std::string_view cp437);
