@@ -8,7 +8,7 @@ namespace data {
 AdditionalTableState Additional;
 
 void CloseAdditionalValues() {
-  if (Additional.AdditionalLoaded) platform::CloseRecordFile(Foods.AdditionalValuesFile);
+  if (Additional.AdditionalLoaded) platform::CloseRecordFile(Foods.AdditionalValuesHandle);
   Additional.AdditionalLoaded = false;
 }
 

@@ -9,7 +9,7 @@ namespace data {
 using platform::Text255;
 
 // Program-wide state of the additional table. The open values file itself is
-// Foods.AdditionalValuesFile.
+// Foods.AdditionalValuesHandle.
 struct AdditionalTableState {
   bool AdditionalLoaded = false;  // a table is loaded and its values file is open
   Text255 AdditionalNamesFile;    // names of the loaded (or last tried) table

@@ -57,8 +57,8 @@ bool ReadValueRecord(ProductNumber n) {
   if (n >= 1 && n <= Foods.BaseProductCount) {
     rc = platform::ReadRecord(Foods.BaseValuesFile, n - 1, &Foods.ValueBuffer);
   } else if (n > Foods.BaseProductCount && n <= Foods.ProductCount &&
-             Foods.AdditionalValuesFile.IsOpen()) {
-    rc = platform::ReadRecord(Foods.AdditionalValuesFile, n - Foods.BaseProductCount - 1,
+             Foods.AdditionalValuesHandle.IsOpen()) {
+    rc = platform::ReadRecord(Foods.AdditionalValuesHandle, n - Foods.BaseProductCount - 1,
                               &Foods.ValueBuffer);
   }
   if (rc != platform::kIoOk) {
@@ -66,6 +66,25 @@ bool ReadValueRecord(ProductNumber n) {
     return false;
   }
   return true;
+}
+
+std::uint32_t ProductStamp(ProductNumber n) {
+  if (n <= Foods.BaseProductCount || n > Foods.ProductCount) return 0;
+  return Foods.EntryStamps[static_cast<std::size_t>(n)];
+}
+
+void StampEntries(ProductNumber first, ProductNumber last) {
+  for (int n = first; n <= last; ++n)
+    Foods.EntryStamps[static_cast<std::size_t>(n)] = Foods.NextStamp++;
+}
+
+bool ReadIngredientValues(ProductNumber n, std::uint32_t stamp) {
+  if (n > Foods.BaseProductCount && n <= kMaxProducts &&
+      (stamp == 0 || Foods.EntryStamps[static_cast<std::size_t>(n)] != stamp)) {
+    Foods.ValueBuffer = ValueRecord{};
+    return false;
+  }
+  return ReadValueRecord(n);
 }
 
 }  // namespace data

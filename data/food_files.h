@@ -25,8 +25,12 @@ struct FoodTables {
   std::int16_t ProductCount = kBaseProducts;             // highest valid ProductNumber, 645..999
   ValueRecord ValueBuffer{};  // filled by ReadValueRecord, decoded by DecodeValue
   std::array<char, kInfoTextSize> InfoTextBlock{};
-  platform::RecordFile BaseValuesFile;        // PROWERTE.DAT, open for the whole run
-  platform::RecordFile AdditionalValuesFile;  // open while an additional table is loaded
+  platform::RecordFile BaseValuesFile;          // PROWERTE.DAT, open for the whole run
+  platform::RecordFile AdditionalValuesHandle;  // open while an additional table is loaded
+  // Which entry an additional product number stands for: a fresh stamp for every entry
+  // loaded or appended, so that an ingredient remembering it notices when its entry is gone.
+  std::array<std::uint32_t, kMaxProducts + 1> EntryStamps{};
+  std::uint32_t NextStamp = 1;
 };
 
 extern FoodTables Foods;
@@ -44,5 +48,13 @@ void CloseBaseValues();
 // additional product while no additional values file is open, a values file shorter than
 // its names, or a disk error. A caller never sees another product's values as n's.
 bool ReadValueRecord(ProductNumber n);
+
+// The stamp an ingredient remembers for product n: 0 for a base food.
+std::uint32_t ProductStamp(ProductNumber n);
+// Gives entries first..last of the additional table fresh stamps (after a load or append).
+void StampEntries(ProductNumber first, ProductNumber last);
+// ReadValueRecord for an ingredient: also false when n is an additional product whose entry
+// is no longer the one stamped (the table was removed or replaced, or the entry deleted).
+bool ReadIngredientValues(ProductNumber n, std::uint32_t stamp);
 
 }  // namespace data

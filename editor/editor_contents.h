@@ -16,6 +16,7 @@ inline constexpr int MaxIngredients = 100;
 struct Ingredient {
   data::ProductNumber Product = 0;  // 1..ProductCount when entered
   std::int16_t Grams = 0;           // 0..10000
+  std::uint32_t Stamp = 0;  // data::ProductStamp of an additional product when it was chosen
 };
 
 // The program-wide editor record. Name and Values are meaningful only in the Menu and

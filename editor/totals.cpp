@@ -20,7 +20,7 @@ std::optional<Text255> MenuReportLine(data::ReportLine line) {
   double sum = 0.0;
   for (int i = 0; i < Editor.IngredientCount; ++i) {
     const Ingredient& ing = Editor.Ingredients[static_cast<std::size_t>(i)];
-    if (!data::ReadValueRecord(ing.Product)) return std::nullopt;
+    if (!data::ReadIngredientValues(ing.Product, ing.Stamp)) return std::nullopt;
     double portion = data::DecodeValue(1);
     if (portion == 0.0) portion = 1.0;  // a missing or zero portion counts as one gram
     if (line == 1) Editor.Values[1] += ing.Grams;

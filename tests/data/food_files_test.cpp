@@ -103,7 +103,7 @@ TEST_F(FoodFiles, ValueRecordsAreFoundByProductNumber) {
     EXPECT_EQ(data::ReadValueRecord(c.n), c.reads) << c.n;
     EXPECT_DOUBLE_EQ(data::DecodeValue(2), c.kj) << c.n;
   }
-  ASSERT_EQ(platform::OpenRecordFile(data::Foods.AdditionalValuesFile, "ZUSWERTE.DAT", 60,
+  ASSERT_EQ(platform::OpenRecordFile(data::Foods.AdditionalValuesHandle, "ZUSWERTE.DAT", 60,
                                      platform::OpenMode::kReadWrite),
             platform::kIoOk);
   data::Foods.ProductCount = 648;  // one name more than the values file holds
@@ -113,6 +113,28 @@ TEST_F(FoodFiles, ValueRecordsAreFoundByProductNumber) {
     EXPECT_EQ(data::ReadValueRecord(c.n), c.reads) << c.n;
     EXPECT_DOUBLE_EQ(data::DecodeValue(2), c.kj) << c.n;
   }
+}
+
+TEST_F(FoodFiles, IngredientsOfAGoneEntryAreUnreadable) {
+  WriteFile("PROWERTE.DAT", testsupport::ValuesFileBytes(Foods(645)));
+  WriteFile("ZUSWERTE.DAT", testsupport::ValuesFileBytes(Foods(3)));
+  ASSERT_TRUE(data::OpenBaseValues());
+  ASSERT_EQ(platform::OpenRecordFile(data::Foods.AdditionalValuesHandle, "ZUSWERTE.DAT", 60,
+                                     platform::OpenMode::kReadWrite),
+            platform::kIoOk);
+  data::Foods.ProductCount = 648;
+  data::StampEntries(646, 648);
+  const std::uint32_t stamp647 = data::ProductStamp(647);
+  EXPECT_EQ(data::ProductStamp(12), 0u);
+  EXPECT_NE(stamp647, 0u);
+  EXPECT_TRUE(data::ReadIngredientValues(12, 0));
+  EXPECT_TRUE(data::ReadIngredientValues(647, stamp647));
+  EXPECT_DOUBLE_EQ(data::DecodeValue(2), 2.0);
+  EXPECT_FALSE(data::ReadIngredientValues(647, 0));  // never stamped: not this entry
+  // The same number after a reload (or a delete and a new append) is another food.
+  data::StampEntries(646, 648);
+  EXPECT_FALSE(data::ReadIngredientValues(647, stamp647));
+  EXPECT_EQ(data::SlotWord(data::Foods.ValueBuffer, 2), 0);
 }
 
 TEST_F(FoodFiles, DataFilesAreFoundInLowerCase) {
