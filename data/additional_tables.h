@@ -19,6 +19,20 @@ struct AdditionalTableState {
 
 extern AdditionalTableState Additional;
 
+// At most 999 - 645 entries fit into the name table.
+inline constexpr int kAdditionalSlots = 354;
+
+// The commands of the "Programm" menu. Each reports through ShowMessage (and the main
+// window where it asks); the normal paths end with WaitMouseRelease.
+void LoadAdditionalTable(const Text255& namesFile, const Text255& valuesFile,
+                         const Text255& successMessage);
+void LoadAdditionalNames();
+void OpenAdditionalValues();
+void ShowAdditionalInfo();
+void AppendEntry();
+void DeleteLastEntry();
+void UnloadAdditionalTable();
+
 // Shut-down: closes the values file when a table is loaded.
 void CloseAdditionalValues();
 

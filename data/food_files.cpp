@@ -1,6 +1,7 @@
 // Loading the food files at start-up and reading value records.
 #include "data/food_files.h"
 
+#include "data/additional_tables.h"
 #include "platform/console.h"
 
 namespace data {
@@ -8,6 +9,7 @@ namespace data {
 using namespace platform::text_literals;
 
 FoodTables Foods;
+AdditionalTableState Additional;
 
 namespace {
 void StartupFailure(const Text255& line) {
@@ -66,6 +68,11 @@ bool ReadValueRecord(ProductNumber n) {
     return false;
   }
   return true;
+}
+
+void CloseAdditionalValues() {
+  if (Additional.AdditionalLoaded) platform::CloseRecordFile(Foods.AdditionalValuesHandle);
+  Additional.AdditionalLoaded = false;
 }
 
 std::uint32_t ProductStamp(ProductNumber n) {
