@@ -1,0 +1,35 @@
+// Leaving Nutrobix for a while: the user's shell or the report viewer, and coming back.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace shell {
+
+using platform::Text255;
+
+// The command line given to the started program: empty for the shell; for the viewer the
+// first 8 characters of the typed name and ".PRO" or ".MEN".
+struct ExternalState {
+  Text255 ViewerArgument;
+};
+
+extern ExternalState External;
+
+// Asks for the report to show; true when ViewerArgument was set and the viewer is to be
+// started, false when the user gave up ("Blattlux wurde nicht aufgerufen.").
+bool AskViewerFile();
+
+// The command tail split at blanks as DOS splits it, each part converted to UTF-8.
+std::vector<std::string> SplitCommandTail(const Text255& tail);
+
+// "blattlux" in the current directory, else beside the running nutrobix; empty when neither
+// exists.
+std::string FindViewerProgram();
+
+// The user's shell: $SHELL, else /bin/sh.
+std::string UserShell();
+
+}  // namespace shell
