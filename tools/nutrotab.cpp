@@ -1,0 +1,86 @@
+// nutrotab: the command line of the table tool (build the shipped files, export, import,
+// create, check and extend table pairs).
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/table_tool.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Aufruf:\n"
+    "  nutrotab build QUELLEN AUSGABE        PRONAMEN.DAT, PROWERTE.DAT und VITAINFO.DAT bauen\n"
+    "  nutrotab export NAMEN WERTE [CSV]     Tabellenpaar als CSV ausgeben (ohne CSV: stdout)\n"
+    "  nutrotab import CSV NAMEN WERTE       CSV in ein Zusatztabellenpaar schreiben\n"
+    "  nutrotab create NAMEN WERTE           leeres Zusatztabellenpaar anlegen\n"
+    "  nutrotab check NAMEN WERTE            Tabellenpaar prüfen\n"
+    "  nutrotab bls-search AUSZUG TEXT       Lebensmittel im BLS-Auszug suchen\n"
+    "  nutrotab bls-add AUSZUG NAMEN WERTE CODE|TEXT...\n"
+    "                                        BLS-Lebensmittel an eine Zusatztabelle anhängen\n";
+
+int Report(const tools::Outcome& o) {
+  for (const auto& l : o.lines) (o.ok ? std::cout : std::cerr) << l << "\n";
+  return o.ok ? 0 : 1;
+}
+
+int Usage() {
+  std::cerr << kUsage;
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> a(argv + 1, argv + argc);
+  if (a.empty()) return Usage();
+  const std::string& cmd = a[0];
+  if (cmd == "build" && a.size() == 3) {
+    const tools::fs::path src = a[1], out = a[2];
+    const tools::Outcome base =
+        tools::BuildBaseFiles(src / "auswahl.csv", src / "bls4_foods_seda.csv", out);
+    const int rc = Report(base);
+    if (rc != 0) return rc;
+    return Report(tools::BuildInfoTexts(src / "vitainfo.txt", out / "VITAINFO.DAT"));
+  }
+  if (cmd == "export" && (a.size() == 3 || a.size() == 4)) {
+    std::string csv;
+    const tools::Outcome o = tools::ExportTable(a[1], a[2], csv);
+    if (!o.ok) return Report(o);
+    if (a.size() == 3) {
+      std::cout << csv;
+      return 0;
+    }
+    std::string error;
+    if (!tools::WriteFilesAtomically({{a[3], csv}}, error)) {
+      std::cerr << error << "\n";
+      return 1;
+    }
+    return Report(o);
+  }
+  if (cmd == "import" && a.size() == 4) {
+    std::string csv;
+    if (!tools::ReadBytes(a[1], csv)) {
+      std::cerr << "Datei " << a[1] << " kann nicht gelesen werden\n";
+      return 1;
+    }
+    return Report(tools::ImportTable(csv, a[2], a[3]));
+  }
+  if (cmd == "create" && a.size() == 3) return Report(tools::CreateTable(a[1], a[2]));
+  if (cmd == "check" && a.size() == 3) return Report(tools::CheckTable(a[1], a[2]));
+  if ((cmd == "bls-search" && a.size() == 3) || (cmd == "bls-add" && a.size() >= 5)) {
+    tools::Extract extract;
+    std::string error;
+    if (!tools::LoadExtract(a[1], extract, error)) {
+      std::cerr << error << "\n";
+      return 1;
+    }
+    if (cmd == "bls-add")
+      return Report(tools::AddBlsFoods(extract, {a.begin() + 4, a.end()}, a[2], a[3]));
+    for (const auto* f : tools::SearchBls(extract, a[2]))
+      std::cout << f->code << "  " << f->name << "\n";
+    return 0;
+  }
+  return Usage();
+}
