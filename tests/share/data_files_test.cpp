@@ -1,0 +1,232 @@
+// The shipped data files: record counts, names, values, energy, information texts, and that
+// the committed files are exactly what the table tool builds from their sources.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/food_files.h"
+#include "editor/product_lookup.h"
+#include "tests/support/temp_dir.h"
+#include "tools/table_tool.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kShare = NUTROBIX_SHARE_DIR;
+
+std::string Bytes(const fs::path& p) {
+  std::string b;
+  EXPECT_TRUE(tools::ReadBytes(p, b)) << p;
+  return b;
+}
+
+struct BaseTable {
+  std::vector<data::NameRecord> names;
+  std::vector<data::ValueRecord> values;
+};
+
+const BaseTable& Base() {
+  static const BaseTable table = [] {
+    BaseTable t;
+    tools::Outcome o;
+    EXPECT_TRUE(tools::ReadTablePair(kShare / "PRONAMEN.DAT", kShare / "PROWERTE.DAT", t.names,
+                                     t.values, o));
+    return t;
+  }();
+  return table;
+}
+
+// The BLS codes of the selection, in product order.
+std::vector<std::string> SelectionCodes() {
+  std::vector<std::string> codes;
+  const std::string text = Bytes(kShare / "quellen" / "auswahl.csv");
+  std::size_t pos = 0;
+  bool header = true;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (line.empty() || line[0] == '#') continue;
+    if (header) {
+      header = false;
+      continue;
+    }
+    codes.push_back(line.substr(0, line.find(';')));
+  }
+  return codes;
+}
+
+const tools::Extract& Bls() {
+  static const tools::Extract extract = [] {
+    tools::Extract e;
+    std::string error;
+    EXPECT_TRUE(tools::LoadExtract(kShare / "quellen" / "bls4_foods_seda.csv", e, error)) << error;
+    return e;
+  }();
+  return extract;
+}
+
+double Slot(const data::ValueRecord& r, int slot) {
+  return data::DecodeWord(data::SlotWord(r, slot));
+}
+
+TEST(ShippedFoods, HoldExactly645RecordsEach) {
+  EXPECT_EQ(fs::file_size(kShare / "PRONAMEN.DAT"), 645u * 40u);
+  EXPECT_EQ(fs::file_size(kShare / "PROWERTE.DAT"), 645u * 60u);
+}
+
+TEST(ShippedFoods, NamesAreUniqueUpperCaseAndFitTheWindow) {
+  std::set<std::string> seen;
+  for (std::size_t i = 0; i < Base().names.size(); ++i) {
+    const auto& n = Base().names[i];
+    const std::string text(data::NameText(n).view());
+    SCOPED_TRACE("product " + std::to_string(i + 1) + " " + platform::Cp437ToUtf8(text));
+    EXPECT_GE(n.length, 1);
+    EXPECT_LE(n.length, 39);
+    EXPECT_TRUE(seen.insert(text).second) << "duplicate";
+    for (char c : text) {
+      const auto b = static_cast<unsigned char>(c);
+      EXPECT_FALSE(b >= 'a' && b <= 'z') << "lower case letter";
+      EXPECT_TRUE(b != 129 && b != 132 && b != 148) << "lower case umlaut";
+    }
+    // An ingredient line puts nine characters before the folded name in a 74-column row.
+    EXPECT_LE(editor::FoldName(text).size() + 9, 74u);
+  }
+}
+
+TEST(ShippedFoods, EveryValueDecodesAndThePortionIs100Grams) {
+  for (std::size_t i = 0; i < Base().values.size(); ++i) {
+    SCOPED_TRACE("product " + std::to_string(i + 1));
+    const auto& r = Base().values[i];
+    ASSERT_TRUE(data::SlotWord(r, 1) & 0x8000);
+    EXPECT_EQ(Slot(r, 1), 100.0);
+    for (int s = 1; s <= data::kSlotCount; ++s) {
+      const data::PackedValue w = data::SlotWord(r, s);
+      if (w & 0x8000) {
+        EXPECT_EQ(w & 0x6000, 0) << "slot " << s << " spills into reserved bits";
+      }
+      EXPECT_LT(data::DecodeWord(w), data::kEncodeLimit);
+    }
+    EXPECT_LE(Slot(r, 21), 10.0) << "vitamin B6 above 10 mg: unconverted ug?";
+  }
+}
+
+// The shipped values are the source values: absent exactly where the extract gives none,
+// otherwise equal within the three significant digits of the packed format.
+TEST(ShippedFoods, ValuesAreTheSourceValues) {
+  const auto codes = SelectionCodes();
+  ASSERT_EQ(codes.size(), Base().values.size());
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    const tools::BlsFood* food = tools::FindBlsFood(Bls(), codes[i]);
+    ASSERT_NE(food, nullptr) << codes[i];
+    for (int s = 1; s <= data::kSlotCount; ++s) {
+      SCOPED_TRACE(codes[i] + " slot " + std::to_string(s));
+      const data::PackedValue w = data::SlotWord(Base().values[i], s);
+      if (!food->slots[s]) {
+        EXPECT_EQ(w & 0x8000, 0);
+        continue;
+      }
+      ASSERT_TRUE(w & 0x8000);
+      EXPECT_NEAR(data::DecodeWord(w), *food->slots[s], *food->slots[s] * 0.005 + 0.000005);
+    }
+  }
+}
+
+// Energy against the factors of the food labelling rules: 17 kJ/g protein and available
+// carbohydrate, 37 kJ/g fat, 8 kJ/g fibre, 29 kJ/g alcohol (from the source, since the
+// records do not hold it). The BLS also counts organic acids, which the records lack; the
+// foods rich in them are the reviewed exceptions.
+TEST(ShippedFoods, EnergyMatchesTheMacronutrients) {
+  const std::set<std::string> organicAcids = {"ZITRONE", "LIMETTE", "ZITRONENSAFT", "APFELESSIG",
+                                              "MARACUJA :PASSIONSFRUCHT"};
+  const auto codes = SelectionCodes();
+  ASSERT_EQ(codes.size(), Base().values.size());
+  std::vector<std::string> off;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    const auto& r = Base().values[i];
+    const tools::BlsFood* food = tools::FindBlsFood(Bls(), codes[i]);
+    ASSERT_NE(food, nullptr);
+    const double expected =
+        17 * Slot(r, 3) + 37 * Slot(r, 4) + 17 * Slot(r, 5) + 8 * Slot(r, 6) + 29 * food->alcohol;
+    const double kj = Slot(r, 2);
+    const std::string name = platform::Cp437ToUtf8(data::NameText(Base().names[i]).view());
+    if (std::abs(kj - expected) > std::max(60.0, 0.15 * expected) && !organicAcids.count(name))
+      off.push_back(name + " (" + std::to_string(kj) + " kJ, expected about " +
+                    std::to_string(expected) + ")");
+  }
+  EXPECT_TRUE(off.empty()) << [&] {
+    std::string s;
+    for (const auto& o : off) s += o + "\n";
+    return s;
+  }();
+}
+
+TEST(ShippedInfoTexts, LayoutFitsTheMainWindowAndTheBlock) {
+  const std::string file = Bytes(kShare / "VITAINFO.DAT");
+  ASSERT_GE(file.size(), data::kInfoTextSize);
+  const std::string block = file.substr(0, data::kInfoTextSize);
+  const std::vector<std::string> headings = {
+      "VITAMIN A", "VITAMIN B1", "VITAMIN B2", "VITAMIN B6",    "VITAMIN B12",   "VITAMIN C",
+      "VITAMIN D", "VITAMIN E",  "VITAMIN K",  "NIACIN",        "FOLSÄURE",      "PANTOTHENSÄURE",
+      "BIOTIN",    "EIWEIßE",    "FETTE",      "KOHLENHYDRATE", "BALLASTSTOFFE", "NATRIUM",
+      "KALIUM",    "CALCIUM",    "PHOSPHOR",   "MAGNESIUM",     "EISEN",         "JOD",
+      "FLUOR",     "MANGAN",     "KUPFER",     "ZINK"};
+  std::size_t pos = 0;
+  for (int section = 0; section < 28; ++section) {
+    SCOPED_TRACE("section " + std::to_string(section));
+    int lines = 0;
+    bool first = true;
+    for (;;) {
+      const std::size_t cr = block.find("\r\n", pos);
+      ASSERT_NE(cr, std::string::npos) << "section not closed inside the block";
+      const std::string line = block.substr(pos, cr - pos);
+      pos = cr + 2;
+      ASSERT_EQ(line.find('\n'), std::string::npos) << "lone LF";
+      if (line == "$") break;
+      EXPECT_EQ(line.find('$'), std::string::npos) << line;
+      EXPECT_LE(line.size(), 74u) << platform::Cp437ToUtf8(line);
+      if (first) {
+        EXPECT_TRUE(platform::Cp437ToUtf8(line).starts_with(headings[section]));
+      }
+      first = false;
+      ++lines;
+    }
+    EXPECT_GE(lines, 1);
+    EXPECT_LE(lines, 16);
+  }
+  // "$" nowhere else in the block, so the section search finds the same starts.
+  EXPECT_EQ(block.find('$', pos), std::string::npos);
+  EXPECT_EQ(std::count(file.begin(), file.end(), '$'), 28);
+}
+
+TEST(ShippedAdditionalTable, IsAnEmptyPair) {
+  EXPECT_EQ(fs::file_size(kShare / "ZUSNAMEN.DAT"), 0u);
+  EXPECT_EQ(fs::file_size(kShare / "ZUSWERTE.DAT"), 0u);
+}
+
+TEST(ShippedAttribution, NamesTheSourceLicenceAndTheChanges) {
+  const std::string text = Bytes(kShare / "QUELLEN.md");
+  for (const char* part : {"Max Rubner-Institut", "CC BY 4.0", "10.25826/Data20251217-134202-0",
+                           "Geändert", "https://creativecommons.org/licenses/by/4.0/"})
+    EXPECT_NE(text.find(part), std::string::npos) << part;
+}
+
+class ShippedBuild : public testsupport::InTempDir {};
+
+TEST_F(ShippedBuild, RebuildsTheCommittedFilesByteForByte) {
+  const fs::path src = kShare / "quellen";
+  const auto base = tools::BuildBaseFiles(src / "auswahl.csv", src / "bls4_foods_seda.csv", ".");
+  ASSERT_TRUE(base.ok) << base.lines.front();
+  const auto info = tools::BuildInfoTexts(src / "vitainfo.txt", "VITAINFO.DAT");
+  ASSERT_TRUE(info.ok) << info.lines.front();
+  for (const char* f : {"PRONAMEN.DAT", "PROWERTE.DAT", "VITAINFO.DAT"})
+    EXPECT_TRUE(Bytes(f) == Bytes(kShare / f)) << f << " differs from its source";
+}
+
+}  // namespace

@@ -1,0 +1,291 @@
+// The table tool: CSV import and export, refusals, empty tables, checks, BLS foods and the
+// information text build.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+#include "tools/table_tool.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
+const fs::path kShare = NUTROBIX_SHARE_DIR;
+
+std::string Header() {
+  std::string h = "Nr;Name";
+  for (int s = 1; s <= 30; ++s) h += ";v" + std::to_string(s);
+  return h + "\r\n";
+}
+
+// A data row: name, portion, then the given values and empty fields for the rest.
+std::string Row(const std::string& name, const std::vector<std::string>& values) {
+  std::string r = ";" + name;
+  for (int s = 0; s < 30; ++s) r += ";" + (s < static_cast<int>(values.size()) ? values[s] : "");
+  return r + "\r\n";
+}
+
+std::string Joined(const tools::Outcome& o) {
+  std::string s;
+  for (const auto& l : o.lines) s += l + "\n";
+  return s;
+}
+
+class TableTool : public testsupport::InTempDir {};
+
+TEST_F(TableTool, ImportFoldsNamesAndEncodesValuesAndExportReadsThemBack) {
+  const std::string csv = Header() + Row("Müsli, hausgemacht", {"250", "1200,5", "0,0049", ""}) +
+                          Row("äpfel getrocknet", {"100", "0"});
+  const auto o = tools::ImportTable(csv, "ZUSNAMEN.E#1", "ZUSWERTE.E#1");
+  ASSERT_TRUE(o.ok) << Joined(o);
+  EXPECT_EQ(fs::file_size("ZUSNAMEN.E#1"), 80u);
+  EXPECT_EQ(fs::file_size("ZUSWERTE.E#1"), 120u);
+
+  std::string exported;
+  ASSERT_TRUE(tools::ExportTable("ZUSNAMEN.E#1", "ZUSWERTE.E#1", exported).ok);
+  // The stored names are folded as the program folds a new product's name.
+  EXPECT_NE(exported.find("\r\n1;MÜSLI, HAUSGEMACHT;250;1200;0,0049;;"), std::string::npos)
+      << exported;
+  EXPECT_NE(exported.find("\r\n2;ÄPFEL GETROCKNET;100;0;;"), std::string::npos) << exported;
+  EXPECT_NE(exported.find("Portionsgröße in g;Kilojoule in kJ;Eiweiß in g"), std::string::npos);
+
+  // The exported CSV imports to the very same files.
+  const std::string names = ReadFile("ZUSNAMEN.E#1"), values = ReadFile("ZUSWERTE.E#1");
+  ASSERT_TRUE(tools::ImportTable(exported, "A.DAT", "B.DAT").ok);
+  EXPECT_EQ(ReadFile("A.DAT"), names);
+  EXPECT_EQ(ReadFile("B.DAT"), values);
+
+  // A colon becomes "oder auch ", as in a name typed into the program.
+  ASSERT_TRUE(tools::ImportTable(Header() + Row("Apfel:Boskop", {"100"}), "C.DAT", "D.DAT").ok);
+  EXPECT_EQ(ReadFile("C.DAT").substr(0, 22),
+            "\x15"
+            "APFELoder auch BOSKOP");
+}
+
+TEST_F(TableTool, EmptyFieldIsNotGivenAndZeroIsAStoredZero) {
+  ASSERT_TRUE(tools::ImportTable(Header() + Row("X", {"100", "0", ""}), "N", "W").ok);
+  const std::string v = ReadFile("W");
+  ASSERT_EQ(v.size(), 60u);
+  EXPECT_EQ(static_cast<unsigned char>(v[3]), 0x80);  // slot 2: present, zero
+  EXPECT_EQ(static_cast<unsigned char>(v[5]), 0x00);  // slot 3: not given
+}
+
+TEST_F(TableTool, RefusesBadRowsNamingTheRowAndWritesNothing) {
+  struct Case {
+    std::string row;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {Row("A", {"100", "abc"}), "keine Zahl"},
+      {Row("A", {"100", "1.5"}), "Dezimalkomma"},
+      {Row("A", {"100", "30000,5"}), "größer als 30000"},
+      {Row("A", {"100", "-3"}), "keine Zahl"},
+      {Row("A", {"", "10"}), "Portionsgröße"},
+      {Row("A", {"0"}), "Portionsgröße"},
+      {Row("", {"100"}), "Name fehlt"},
+      {Row("日本", {"100"}), "CP437"},
+      {";A;100\r\n", "Spalten"},
+  };
+  WriteFile("N", "old names");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    const auto o = tools::ImportTable(Header() + Row("GUT", {"100"}) + c.row, "N", "W");
+    EXPECT_FALSE(o.ok);
+    EXPECT_NE(Joined(o).find("Zeile 3: "), std::string::npos) << Joined(o);
+    EXPECT_NE(Joined(o).find(c.message), std::string::npos) << Joined(o);
+    EXPECT_EQ(ReadFile("N"), "old names");
+    EXPECT_FALSE(fs::exists("W"));
+  }
+}
+
+TEST_F(TableTool, RefusesMoreThan354Entries) {
+  std::string csv = Header();
+  for (int i = 0; i < 355; ++i) csv += Row("F" + std::to_string(i), {"100"});
+  const auto o = tools::ImportTable(csv, "N", "W");
+  EXPECT_FALSE(o.ok);
+  EXPECT_FALSE(fs::exists("N"));
+  csv = Header();
+  for (int i = 0; i < 354; ++i) csv += Row("F" + std::to_string(i), {"100"});
+  EXPECT_TRUE(tools::ImportTable(csv, "N", "W").ok);
+  EXPECT_EQ(fs::file_size("N"), 354u * 40u);
+}
+
+TEST_F(TableTool, CreatesAnEmptyPairButNeverReplacesATable) {
+  ASSERT_TRUE(tools::CreateTable("ZUSNAMEN.E#2", "ZUSWERTE.E#2").ok);
+  EXPECT_EQ(fs::file_size("ZUSNAMEN.E#2"), 0u);
+  EXPECT_EQ(fs::file_size("ZUSWERTE.E#2"), 0u);
+  EXPECT_TRUE(tools::CheckTable("ZUSNAMEN.E#2", "ZUSWERTE.E#2").ok);
+  WriteFile("ZUSWERTE.E#3", "keep");
+  EXPECT_FALSE(tools::CreateTable("ZUSNAMEN.E#3", "ZUSWERTE.E#3").ok);
+  EXPECT_FALSE(fs::exists("ZUSNAMEN.E#3"));
+  EXPECT_EQ(ReadFile("ZUSWERTE.E#3"), "keep");
+}
+
+TEST_F(TableTool, CheckReportsWhatIsWrong) {
+  ASSERT_TRUE(
+      tools::ImportTable(Header() + Row("EINS", {"100"}) + Row("ZWEI", {"100"}), "N", "W").ok);
+  EXPECT_TRUE(tools::CheckTable("N", "W").ok);
+  struct Damage {
+    std::string names, values, message;
+  };
+  std::string names = ReadFile("N"), values = ReadFile("W");
+  std::string lower = names;
+  lower[1] = 'e';
+  std::string reserved = values;
+  reserved[63] = static_cast<char>(0xE0);  // slot 2 of entry 2: flag and both reserved bits
+  std::string noPortion = values;
+  noPortion[1] = 0;
+  const std::vector<Damage> damages = {
+      {names + "x", values, "Vielfaches von 40"},
+      {names, values.substr(0, 60), "Wertedatei hat 1"},
+      {lower, values, "Kleinbuchstaben"},
+      {names.substr(0, 40) + names.substr(0, 40), values, "doppelt"},
+      {names, reserved, "Reservebits"},
+      {names, noPortion, "keine Portionsgröße"},
+  };
+  for (const auto& d : damages) {
+    SCOPED_TRACE(d.message);
+    WriteFile("N2", d.names);
+    WriteFile("W2", d.values);
+    const auto o = tools::CheckTable("N2", "W2");
+    EXPECT_FALSE(o.ok);
+    EXPECT_NE(Joined(o).find(d.message), std::string::npos) << Joined(o);
+  }
+}
+
+const tools::Extract& Bls() {
+  static const tools::Extract extract = [] {
+    tools::Extract e;
+    std::string error;
+    EXPECT_TRUE(tools::LoadExtract(kShare / "quellen" / "bls4_foods_seda.csv", e, error));
+    return e;
+  }();
+  return extract;
+}
+
+TEST_F(TableTool, BlsFoodAddedByCodeDecodesToItsSourceValues) {
+  ASSERT_TRUE(tools::CreateTable("ZUSNAMEN.DAT", "ZUSWERTE.DAT").ok);
+  const auto o = tools::AddBlsFoods(Bls(), {"C133000"}, "ZUSNAMEN.DAT", "ZUSWERTE.DAT");
+  ASSERT_TRUE(o.ok) << Joined(o);
+  std::vector<data::NameRecord> names;
+  std::vector<data::ValueRecord> values;
+  tools::Outcome read;
+  ASSERT_TRUE(tools::ReadTablePair("ZUSNAMEN.DAT", "ZUSWERTE.DAT", names, values, read));
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(data::NameText(names[0]), std::string_view("HAFER FLOCKEN"));
+  // Oat flakes per 100 g in the source: 348 kcal, protein 13.22 g, iodine 0.790735 ug,
+  // vitamin B6 98 ug, manganese 4934.36 ug, vitamin C not given.
+  struct Expect {
+    int slot;
+    double value;
+  };
+  for (const Expect& e : std::vector<Expect>{{1, 100},
+                                             {2, 348 * 4.184},
+                                             {3, 13.22},
+                                             {13, 0.790735},
+                                             {15, 4934.36},
+                                             {21, 0.098},
+                                             {30, 20}}) {
+    SCOPED_TRACE(e.slot);
+    const double got = data::DecodeWord(data::SlotWord(values[0], e.slot));
+    EXPECT_NEAR(got, e.value, e.value * 0.005);
+  }
+  EXPECT_EQ(data::SlotWord(values[0], 23) & 0x8000, 0) << "vitamin C is not given";
+}
+
+TEST_F(TableTool, BlsSearchAddsOnlyAnUnambiguousMatchAndDropsImplausibleValues) {
+  ASSERT_TRUE(tools::CreateTable("N", "W").ok);
+  const auto many = tools::AddBlsFoods(Bls(), {"hafer"}, "N", "W");
+  EXPECT_FALSE(many.ok);
+  EXPECT_NE(Joined(many).find("C133000"), std::string::npos) << "the matches are listed";
+  EXPECT_EQ(fs::file_size("N"), 0u);
+  EXPECT_FALSE(tools::AddBlsFoods(Bls(), {"C133000", "X999999"}, "N", "W").ok);
+  EXPECT_EQ(fs::file_size("N"), 0u) << "one bad query writes nothing";
+
+  const auto o = tools::AddBlsFoods(Bls(), {"loganbeere"}, "N", "W");
+  ASSERT_TRUE(o.ok) << Joined(o);
+  EXPECT_NE(Joined(o).find("unglaubwürdig"), std::string::npos);
+  const std::string v = ReadFile("W");
+  ASSERT_EQ(v.size(), 60u);
+  EXPECT_EQ(static_cast<unsigned char>(v[29]) & 0x80, 0) << "manganese 600 000 ug left out";
+  EXPECT_NE(static_cast<unsigned char>(v[3]) & 0x80, 0) << "energy kept";
+}
+
+TEST_F(TableTool, BlsAddRefusesAFullTable) {
+  std::string csv = Header();
+  for (int i = 0; i < 354; ++i) csv += Row("F" + std::to_string(i), {"100"});
+  ASSERT_TRUE(tools::ImportTable(csv, "N", "W").ok);
+  EXPECT_FALSE(tools::AddBlsFoods(Bls(), {"C133000"}, "N", "W").ok);
+  EXPECT_EQ(fs::file_size("N"), 354u * 40u);
+}
+
+std::string Sections(int count, const std::string& body = "Text") {
+  std::string s;
+  for (int i = 0; i < count; ++i) s += body + "\n$\n";
+  return s;
+}
+
+TEST(InfoTextBuild, PadsTo12615BytesWithCrLf) {
+  std::string bytes;
+  ASSERT_TRUE(tools::InfoTextBytes(Sections(28, "Größe"), bytes).ok);
+  EXPECT_EQ(bytes.size(), 12615u);
+  EXPECT_EQ(bytes.substr(0, 10),
+            "Gr\x94\xe1"
+            "e\r\n$\r\n");
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '$'), 28);
+}
+
+TEST(InfoTextBuild, RefusesWhatTheReaderCannotShow) {
+  std::string seventeen;
+  for (int i = 0; i < 17; ++i) seventeen += "Zeile\n";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {Sections(27), "27 statt 28"},
+      {Sections(27) + std::string(75, 'x') + "\n$\n", "74 Zeichen"},
+      {Sections(27) + "Preis 5 $\n$\n", "Trennzeile"},
+      {Sections(27) + seventeen + "$\n", "16 Zeilen"},
+      {Sections(27) + "\xe2\x82\xac\n$\n", "CP437"},
+      {Sections(28, std::string(74, 'x') + "\n" + std::string(74, 'x') + "\n" +
+                        std::string(74, 'x') + "\n" + std::string(74, 'x') + "\n" +
+                        std::string(74, 'x') + "\n" + std::string(74, 'x')),
+       "Bytes lang"},
+  };
+  for (const auto& [source, message] : cases) {
+    SCOPED_TRACE(message);
+    std::string bytes;
+    const auto o = tools::InfoTextBytes(source, bytes);
+    EXPECT_FALSE(o.ok);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_NE(Joined(o).find(message), std::string::npos) << Joined(o);
+  }
+}
+
+TEST_F(TableTool, BaseBuildRefusesABadSelectionAndWritesNothing) {
+  const fs::path extract = kShare / "quellen" / "bls4_foods_seda.csv";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Z000000;UNBEKANNT;\n", "gibt es im Auszug nicht"},
+      {"C133000;Haferflocken;\n", "klein geschrieben"},
+      {"C133000;HAFER;\nC131000;HAFER;\n", "doppelt"},
+      {"C133000;HAFER;magnesium_x\n", "unbekannte Spalte"},
+      {"F306100;LOGANBEERE;\n", "unglaubwürdig"},
+      {"C133000;HAFERFLOCKEN;\n", "statt 645"},
+  };
+  for (const auto& [rows, message] : cases) {
+    SCOPED_TRACE(message);
+    WriteFile("auswahl.csv", "# Kopf\nBLS-Code;Name;Ohne\n" + rows);
+    const auto o = tools::BuildBaseFiles("auswahl.csv", extract, ".");
+    EXPECT_FALSE(o.ok);
+    EXPECT_NE(Joined(o).find(message), std::string::npos) << Joined(o);
+    EXPECT_FALSE(fs::exists("PRONAMEN.DAT"));
+  }
+  // A value listed under Ohne is left out instead of refused.
+  WriteFile("auswahl.csv", "BLS-Code;Name;Ohne\nF306100;LOGANBEERE;manganese\n");
+  EXPECT_EQ(Joined(tools::BuildBaseFiles("auswahl.csv", extract, ".")).find("unglaubwürdig"),
+            std::string::npos);
+}
+
+}  // namespace
