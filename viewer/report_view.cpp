@@ -1,0 +1,132 @@
+// The second half of the viewer: loading into TextStore, the browse loop, printing a page.
+#include "viewer/report_view.h"
+
+#include "platform/files.h"
+#include "platform/printer/printer.h"
+#include "platform/text.h"
+#include "viewer/screen.h"
+#include "viewer/terminal.h"
+#include "viewer/text_store.h"
+
+namespace viewer {
+
+using namespace platform::text_literals;
+
+std::uint16_t TopPosition = 0;
+
+namespace {
+
+constexpr int kEscape = 27;
+constexpr int kScanUp = 72;
+constexpr int kScanDown = 80;
+constexpr int kScanPageUp = 73;
+constexpr int kScanPageDown = 81;
+constexpr int kScanHome = 71;
+constexpr int kScanEnd = 79;
+constexpr int kScanAltP = 25;
+
+// The file's size in bytes, or -1 when it cannot be opened or its size not read.
+std::int64_t ReportFileSize(std::string_view cp437Name) {
+  platform::RecordFile file;
+  if (platform::OpenRecordFile(file, cp437Name, 1, platform::OpenMode::kRead) != platform::kIoOk)
+    return -1;
+  const std::int64_t size = platform::RecordCount(file);
+  if (platform::CloseRecordFile(file) != platform::kIoOk) return -1;
+  return size;
+}
+
+// One line up or down: the terminal moves TextArea by one row and one row is drawn.
+void StepAndScroll(int direction) {
+  if (!StepLine(TextStore, direction, TopPosition)) return;
+  MoveCursor(1, 1);
+  if (direction == 1) {
+    DeleteLine();
+    ShowPage(TopPosition, BottomRowOnly);
+  } else {
+    InsertLine();
+    ShowPage(TopPosition, TopRowOnly);
+  }
+  Present();
+}
+
+void ShowFromTop(std::uint16_t top) {
+  TopPosition = top;
+  ClearTextArea();
+  ShowPage(TopPosition, FullPage);
+  Present();
+}
+
+void BrowseLoop() {
+  ShowFromTop(0);
+  bool ended = false;
+  while (!ended) {
+    const int key = ReadKey();
+    if (key == kEscape) {
+      ended = true;
+    } else if (key == 0 && KeyWaiting()) {
+      switch (ReadKey()) {
+        case kScanUp:
+          StepAndScroll(-1);
+          break;
+        case kScanDown:
+          StepAndScroll(1);
+          break;
+        case kScanPageUp:
+          for (int i = 0; i < kAreaRows; ++i) StepAndScroll(-1);
+          break;
+        case kScanPageDown:
+          for (int i = 0; i < kAreaRows; ++i) StepAndScroll(1);
+          break;
+        case kScanHome:
+          ShowFromTop(0);
+          break;
+        case kScanEnd:
+          ShowFromTop(TextStore.EndPosition);
+          break;
+        case kScanAltP:
+          PrintPage(TopPosition);
+          break;
+        default:
+          break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void PrintPage(std::uint16_t top) {
+  platform::printer::PrinterDevice printer;
+  if (platform::printer::OpenPrinter(printer, "Blattlux") == platform::kIoOk) {
+    std::uint16_t p = top;
+    platform::Text255 line;
+    for (int row = 0; row < kAreaRows; ++row) {
+      FetchLine(TextStore, p, line);
+      platform::printer::WritePrinter(printer, (line + " \r\n").view());
+    }
+  }
+  // Printing shows nothing and changes nothing: the result is dropped, as a failed
+  // printout is no reason to stop reading.
+  static_cast<void>(platform::printer::ClosePrinter(printer));
+}
+
+ViewOutcome ViewReport(std::string_view cp437Name) {
+  ViewerScreen.FrameMode = false;
+  ShowFileName(cp437Name);
+  const std::int64_t size = ReportFileSize(cp437Name);
+  if (size < 0) {
+    ShowTextScreen({"Fehler: Das angegebene Menü/Produkt existiert nicht."_cp});
+    Delay(2000);
+    return ViewOutcome::kNotFound;
+  }
+  platform::TextReader reader;
+  platform::OpenTextReader(reader, cp437Name);  // a failure here reads as a file without lines
+  Present();
+  const std::uint16_t stored = LoadTextStore(TextStore, reader, size, ShowProgress);
+  platform::CloseRecordFile(reader.file);
+  if (stored == 0) return ViewOutcome::kNoLine;
+  BrowseLoop();
+  return ViewOutcome::kBrowsed;
+}
+
+}  // namespace viewer

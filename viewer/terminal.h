@@ -1,0 +1,62 @@
+// The viewer's text screen: an 80 x 25 area at the top left of the terminal with an output
+// window, cursor, text and background colours with blink, line insertion and deletion,
+// and the keyboard as DOS key codes. The only place that talks to ncurses.
+#pragma once
+
+#include <string_view>
+
+namespace viewer {
+
+inline constexpr int kScreenColumns = 80;
+inline constexpr int kScreenRows = 25;
+
+// The console state the drawing works against; screen coordinates count from 1.
+struct ConsoleRecord {
+  int windowLeft = 1;  // output window, screen columns and rows, inclusive
+  int windowTop = 1;
+  int windowRight = kScreenColumns;
+  int windowBottom = kScreenRows;
+  int cursorColumn = 1;  // within the window
+  int cursorRow = 1;
+  int textColor = 7;   // 0..15, + 128 for blink
+  int background = 0;  // 0..7
+};
+extern ConsoleRecord Console;
+
+enum class TerminalStart { kStarted, kTooSmall, kNoTerminal };
+
+// Takes over the terminal (no alternate screen: what is drawn stays after the end).
+// kTooSmall and kNoTerminal leave the terminal untouched; `width` and `height` then give
+// the size found (0 when none).
+TerminalStart StartTerminal(int& width, int& height);
+// Gives the terminal back with the cursor where the console's cursor is; with
+// `lineEnd` one line end follows there, which scrolls a 25-row terminal up by one row.
+void EndTerminal(bool lineEnd);
+
+void SetWindow(int left, int top, int right, int bottom);
+void MoveCursor(int column, int row);
+void SetTextColor(int color);
+void SetBackground(int color);
+// Writes CP437 characters at the cursor in the current colours; the cursor moves on.
+// Characters past the window's right edge are not written.
+void WriteText(std::string_view cp437);
+// Cursor to column 1 of the next window row (the window scrolls up at its last row).
+void WriteLineEnd();
+// At the cursor's row: insert an empty line in the current colours (the rows below move
+// down, the window's last row is lost), or delete the row (the rows below move up, an
+// empty line comes in at the bottom).
+void InsertLine();
+void DeleteLine();
+// Fills the window with blanks in the current colours; cursor to 1, 1.
+void ClearScreen();
+// Shows what was drawn since the last call (one terminal update).
+void Present();
+void Delay(int milliseconds);
+
+// The keyboard as the DOS BIOS gave it: characters as CP437 bytes, keys without one as 0
+// followed by the PC scan code. ESC followed at once by "p" (the terminal's ALT+P) is
+// 0, 25; a lone ESC is 27.
+bool KeyWaiting();
+int ReadKey();  // waits
+
+}  // namespace viewer
