@@ -5,6 +5,11 @@
 #include "data/catalogue.h"
 #include "data/food_files.h"
 #include "platform/console.h"
+#include "platform/device.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "ui/graphics_start.h"
+#include "ui/windows.h"
 
 namespace app {
 
@@ -22,13 +27,37 @@ bool RunTextPhase() {
   return data::LoadInfoTexts() && data::LoadBaseNames() && data::OpenBaseValues();
 }
 
+void InitToolkit() {
+  ui::RegisterDrivers();
+  ui::ResetMouseState();
+  ui::InitWindows();
+}
+
+void WaitUntilClosed() {
+  // Until the main screen exists, keys are read and dropped; the poll ends the wait by
+  // throwing InputEnded once the window is closed.
+  for (;;)
+    if (platform::keyboard::KeyPressed()) platform::keyboard::ReadKey();
+}
+
 void ShutDown() {
+  if (platform::graphics::Screen.Active) {
+    ui::HideMouse();
+    platform::graphics::cleardevice();
+    platform::graphics::closegraph();
+  }
   data::CloseBaseValues();
   data::CloseAdditionalValues();
 }
 
 int Run() {
+  InitToolkit();
   if (!RunTextPhase()) return 0;
+  try {
+    if (ui::StartGraphics()) WaitUntilClosed();
+  } catch (const platform::InputEnded&) {
+    // The window was closed, a signal came, or a test script is used up: end in order.
+  }
   ShutDown();
   return 0;
 }

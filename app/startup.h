@@ -11,11 +11,18 @@ struct ShellState {
 
 extern ShellState Shell;
 
+// The toolkit's module initialisations, in their order; none touches the screen.
+void InitToolkit();
+
 // Text phase: fills the daily amounts, writes the loading line and loads the data files in
 // order. False when a file failed; its one line has been written.
 bool RunTextPhase();
 
-// Closes the value files (and, once graphics exists, the menus and the screen).
+// The graphics phase until the main screen exists: waits until the window is closed
+// (ends by platform::InputEnded).
+void WaitUntilClosed();
+
+// Hides the pointer, clears and closes the graphics screen, closes the value files.
 void ShutDown();
 
 // The whole program: the exit code is 0 on every path.

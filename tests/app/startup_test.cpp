@@ -9,8 +9,11 @@
 #include "data/catalogue.h"
 #include "data/food_files.h"
 #include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/headless/headless.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/temp_dir.h"
+#include "ui/graphics_start.h"
 
 namespace {
 
@@ -20,6 +23,7 @@ class TextPhase : public testsupport::InTempDir {
     InTempDir::SetUp();
     platform::console::SetCapture(&console_);
     data::Foods = data::FoodTables{};
+    platform::headless::Install();
   }
   void TearDown() override {
     platform::console::SetCapture(nullptr);
@@ -78,8 +82,34 @@ TEST_F(TextPhase, ASuccessfulLoadSetsTheStartState) {
 
 TEST_F(TextPhase, RunExitsWithZeroOnEveryPath) {
   EXPECT_EQ(app::Run(), 0);  // nothing there
+  EXPECT_EQ(platform::headless::ScreensOpened(), 0);
   testsupport::WriteBaseFiles();
   EXPECT_EQ(app::Run(), 0);
+}
+
+// With valid files the graphics phase starts; the empty script ends the wait, and the
+// shut-down closes the screen and the value file.
+TEST_F(TextPhase, AValidLoadStartsGraphicsAndShutsDownInOrder) {
+  testsupport::WriteBaseFiles();
+  EXPECT_EQ(app::Run(), 0);
+  EXPECT_EQ(platform::headless::ScreensOpened(), 1);
+  EXPECT_EQ(platform::headless::ScreensClosed(), 1);
+  EXPECT_FALSE(platform::graphics::Screen.Active);
+  EXPECT_TRUE(ui::Graphics.ColorMode);
+  EXPECT_FALSE(data::Foods.BaseValuesFile.IsOpen());
+  EXPECT_EQ(console_, kLoading);
+}
+
+TEST_F(TextPhase, AFailedGraphicsStartWritesItsLinesAndEndsInOrder) {
+  testsupport::WriteBaseFiles();
+  platform::graphics::Adapter.DetectionFails = true;
+  EXPECT_EQ(app::Run(), 0);
+  platform::graphics::Adapter = {};
+  EXPECT_EQ(
+      platform::Cp437ToUtf8(console_),
+      std::string(kLoading) + "Sie benötigen einen HERC/CGA/MCGA/EGA oder VGA Grafiktreiber!\n");
+  EXPECT_EQ(platform::headless::ScreensOpened(), 0);
+  EXPECT_FALSE(data::Foods.BaseValuesFile.IsOpen());
 }
 
 }  // namespace

@@ -1,0 +1,376 @@
+// The SDL2 back-end: window at 4:3 with crisp pixels, DOS key codes from SDL events, the
+// mouse in framebuffer pixels, a square-wave speaker, and an orderly end on close/signals.
+#include "platform/sdl/sdl.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <vector>
+
+#include "platform/device.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/text.h"
+
+namespace platform::sdl {
+
+namespace {
+
+constexpr int kAudioRate = 44100;
+constexpr std::int16_t kAudioAmplitude = 2500;
+
+struct SdlState {
+  bool video = false;  // the video subsystem is up
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;  // framebuffer size
+  bool fullscreen = false;
+  std::vector<std::uint32_t> rgb;  // the last presented picture, kept for expose and resize
+  SDL_Rect dest{};                 // where it lands in the renderer's output
+  SDL_AudioDeviceID audio = 0;
+  bool audio_tried = false;
+};
+SdlState State;
+
+// Read by the audio thread.
+std::atomic<int> ToneHz{0};
+double Phase = 0;  // only touched by the audio thread
+
+void AudioCallback(void*, Uint8* stream, int len) {
+  auto* out = reinterpret_cast<std::int16_t*>(stream);
+  const int samples = len / 2;
+  const int hz = ToneHz.load();
+  for (int i = 0; i < samples; ++i) {
+    if (hz <= 0) {
+      out[i] = 0;
+      continue;
+    }
+    Phase += static_cast<double>(hz) / kAudioRate;
+    if (Phase >= 1.0) Phase -= 1.0;
+    out[i] = Phase < 0.5 ? kAudioAmplitude : static_cast<std::int16_t>(-kAudioAmplitude);
+  }
+}
+
+// The program runs without sound when no audio device can be opened.
+void OpenAudio() {
+  if (State.audio_tried) return;
+  State.audio_tried = true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  SDL_AudioSpec want{};
+  want.freq = kAudioRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 512;
+  want.callback = AudioCallback;
+  SDL_AudioSpec have{};
+  State.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (State.audio != 0) SDL_PauseAudioDevice(State.audio, 0);
+}
+
+// The largest 4:3 rectangle centred in the renderer's output.
+void UpdateDest() {
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(State.renderer, &ow, &oh);
+  int dw = ow, dh = ow * 3 / 4;
+  if (dh > oh) dh = oh, dw = oh * 4 / 3;
+  State.dest = {(ow - dw) / 2, (oh - dh) / 2, std::max(dw, 1), std::max(dh, 1)};
+}
+
+void Render() {
+  if (!State.renderer || State.rgb.empty()) return;
+  UpdateDest();
+  SDL_UpdateTexture(State.texture, nullptr, State.rgb.data(), State.width * 4);
+  SDL_SetRenderDrawColor(State.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(State.renderer);
+  SDL_RenderCopy(State.renderer, State.texture, nullptr, &State.dest);
+  SDL_RenderPresent(State.renderer);
+}
+
+bool OpenScreen(int width, int height) {
+  if (!State.video) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    State.video = true;
+  }
+  OpenAudio();
+  // The largest whole multiple of the 4:3 picture that fits the desktop comfortably.
+  const int shown_h = width * 3 / 4;
+  int scale = 1;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+    while ((scale + 1) * width <= usable.w * 9 / 10 && (scale + 1) * shown_h <= usable.h * 9 / 10)
+      ++scale;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  State.window = SDL_CreateWindow("Nutrobix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  width * scale, shown_h * scale,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                      (State.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+  if (!State.window) return false;
+  State.renderer = SDL_CreateRenderer(State.window, -1, 0);
+  if (!State.renderer) State.renderer = SDL_CreateRenderer(State.window, -1, SDL_RENDERER_SOFTWARE);
+  if (State.renderer)
+    State.texture = SDL_CreateTexture(State.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (!State.texture) {
+    if (State.renderer) SDL_DestroyRenderer(State.renderer);
+    SDL_DestroyWindow(State.window);
+    State.window = nullptr;
+    State.renderer = nullptr;
+    return false;
+  }
+  State.width = width;
+  State.height = height;
+  State.rgb.clear();
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+  return true;
+}
+
+void CloseScreen() {
+  if (State.texture) SDL_DestroyTexture(State.texture);
+  if (State.renderer) SDL_DestroyRenderer(State.renderer);
+  if (State.window) SDL_DestroyWindow(State.window);
+  State.texture = nullptr;
+  State.renderer = nullptr;
+  State.window = nullptr;
+  State.rgb.clear();
+  SDL_StopTextInput();
+}
+
+void Present(const std::vector<std::uint8_t>& pixels, int width, int height, int colors) {
+  if (!State.texture || width != State.width || height != State.height) return;
+  State.rgb.resize(pixels.size());
+  std::array<std::uint32_t, 16> palette{};
+  for (int i = 0; i < 16; ++i)
+    palette[static_cast<std::size_t>(i)] = 0xFF000000u | graphics::PaletteRgb(i, colors);
+  for (std::size_t i = 0; i < pixels.size(); ++i) State.rgb[i] = palette[pixels[i] & 15u];
+  Render();
+}
+
+// Window pixels to framebuffer pixels, through the 4:3 picture rectangle.
+void MouseAt(int wx, int wy) {
+  if (!State.window || !State.renderer) return;
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(State.window, &ww, &wh);
+  SDL_GetRendererOutputSize(State.renderer, &ow, &oh);
+  if (ww <= 0 || wh <= 0) return;
+  UpdateDest();
+  const long ox = static_cast<long>(wx) * ow / ww, oy = static_cast<long>(wy) * oh / wh;
+  const long fx = (ox - State.dest.x) * State.width / State.dest.w;
+  const long fy = (oy - State.dest.y) * State.height / State.dest.h;
+  mouse::RealMouseMoved(static_cast<int>(fx), static_cast<int>(fy));
+}
+
+int ButtonBit(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT:
+      return 1;
+    case SDL_BUTTON_RIGHT:
+      return 2;
+    case SDL_BUTTON_MIDDLE:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+// PC scan codes of the letter keys, by physical position (SDL scancodes A..Z).
+constexpr std::array<std::uint8_t, 26> kLetterScanCodes = {30, 48, 46, 32, 18, 33, 34, 35, 23,
+                                                           36, 37, 38, 50, 49, 24, 25, 16, 19,
+                                                           31, 20, 22, 47, 17, 45, 21, 44};
+
+// The scan code of a key without a character, or 0 when the key is not one.
+std::uint8_t NavigationScanCode(SDL_Scancode sc, Uint16 mod) {
+  const bool keypad_nav = !(mod & KMOD_NUM);
+  switch (sc) {
+    case SDL_SCANCODE_HOME:
+      return keyboard::kHome;
+    case SDL_SCANCODE_UP:
+      return keyboard::kUp;
+    case SDL_SCANCODE_PAGEUP:
+      return keyboard::kPageUp;
+    case SDL_SCANCODE_LEFT:
+      return keyboard::kLeft;
+    case SDL_SCANCODE_RIGHT:
+      return keyboard::kRight;
+    case SDL_SCANCODE_END:
+      return keyboard::kEnd;
+    case SDL_SCANCODE_DOWN:
+      return keyboard::kDown;
+    case SDL_SCANCODE_PAGEDOWN:
+      return keyboard::kPageDown;
+    case SDL_SCANCODE_INSERT:
+      return keyboard::kInsert;
+    case SDL_SCANCODE_DELETE:
+      return keyboard::kDelete;
+    default:
+      break;
+  }
+  if (!keypad_nav) return 0;
+  switch (sc) {
+    case SDL_SCANCODE_KP_7:
+      return keyboard::kHome;
+    case SDL_SCANCODE_KP_8:
+      return keyboard::kUp;
+    case SDL_SCANCODE_KP_9:
+      return keyboard::kPageUp;
+    case SDL_SCANCODE_KP_4:
+      return keyboard::kLeft;
+    case SDL_SCANCODE_KP_6:
+      return keyboard::kRight;
+    case SDL_SCANCODE_KP_1:
+      return keyboard::kEnd;
+    case SDL_SCANCODE_KP_2:
+      return keyboard::kDown;
+    case SDL_SCANCODE_KP_3:
+      return keyboard::kPageDown;
+    case SDL_SCANCODE_KP_0:
+      return keyboard::kInsert;
+    case SDL_SCANCODE_KP_PERIOD:
+      return keyboard::kDelete;
+    default:
+      return 0;
+  }
+}
+
+void ToggleFullScreen() {
+  State.fullscreen = !State.fullscreen;
+  SDL_SetWindowFullscreen(State.window, State.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void KeyDown(const SDL_KeyboardEvent& k) {
+  const SDL_Scancode sc = k.keysym.scancode;
+  const Uint16 mod = k.keysym.mod;
+  const bool alt = (mod & KMOD_ALT) != 0;
+  const bool left_alt = (mod & KMOD_LALT) != 0;
+  const bool ctrl = (mod & KMOD_CTRL) != 0;
+  const bool shift = (mod & KMOD_SHIFT) != 0;
+  if (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) {
+    if (alt) {
+      if (!k.repeat) ToggleFullScreen();
+      return;
+    }
+    keyboard::PushKey(13);
+    return;
+  }
+  if (sc == SDL_SCANCODE_ESCAPE) return keyboard::PushKey(27);
+  if (sc == SDL_SCANCODE_BACKSPACE) return keyboard::PushKey(8);
+  if (sc == SDL_SCANCODE_TAB) return keyboard::PushKey(9);
+  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) {
+    const int i = sc - SDL_SCANCODE_F1;
+    const int base = alt ? keyboard::kAltF1 : ctrl ? 94 : shift ? 84 : keyboard::kF1;
+    return keyboard::PushExtendedKey(static_cast<std::uint8_t>(base + i));
+  }
+  if (const std::uint8_t nav = NavigationScanCode(sc, mod)) return keyboard::PushExtendedKey(nav);
+  if (left_alt && !ctrl) {
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z)
+      return keyboard::PushExtendedKey(
+          kLetterScanCodes[static_cast<std::size_t>(sc - SDL_SCANCODE_A)]);
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_0)
+      return keyboard::PushExtendedKey(static_cast<std::uint8_t>(120 + (sc - SDL_SCANCODE_1)));
+  }
+  if (ctrl && !alt && sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z)
+    return keyboard::PushKey(static_cast<std::uint8_t>(1 + (sc - SDL_SCANCODE_A)));
+}
+
+// Handles one event; true when it was input for the program.
+bool Handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      SignalQuit();
+      return true;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        SignalQuit();
+        return true;
+      }
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        Render();
+      return false;
+    case SDL_KEYDOWN:
+      KeyDown(e.key);
+      return true;
+    case SDL_TEXTINPUT:
+      // Left Alt combinations arrive as Alt keys; AltGr text (e.g. "@") stays text.
+      if (SDL_GetModState() & KMOD_LALT) return false;
+      keyboard::PushText(e.text.text);
+      return true;
+    case SDL_MOUSEMOTION:
+      MouseAt(e.motion.x, e.motion.y);
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+      MouseAt(e.button.x, e.button.y);
+      mouse::RealButtons(mouse::Driver.Buttons | ButtonBit(e.button.button));
+      return true;
+    case SDL_MOUSEBUTTONUP:
+      MouseAt(e.button.x, e.button.y);
+      mouse::RealButtons(mouse::Driver.Buttons & ~ButtonBit(e.button.button));
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Pump() {
+  if (!State.video) return false;
+  bool any = false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) any = Handle(e) || any;
+  return any;
+}
+
+std::uint64_t NowMs() {
+  using namespace std::chrono;
+  return static_cast<std::uint64_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void Wait(std::uint32_t ms) {
+  if (!State.video) {
+    SDL_Delay(ms);
+    return;
+  }
+  SDL_Event e;
+  if (SDL_WaitEventTimeout(&e, static_cast<int>(ms))) {
+    Handle(e);
+    Pump();
+  }
+}
+
+void Sleep(std::uint32_t ms) {
+  const std::uint64_t end = NowMs() + ms;
+  for (std::uint64_t now = NowMs(); now < end; now = NowMs())
+    Wait(static_cast<std::uint32_t>(end - now));
+}
+
+void Tone(int hz) {
+  ToneHz.store(hz);
+}
+
+void ToneOff() {
+  ToneHz.store(0);
+}
+
+void OnSignal(int) {
+  SignalQuit();
+}
+
+}  // namespace
+
+void Install() {
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+  InstallDevice({OpenScreen, CloseScreen, Present, Pump, Wait, Sleep, Tone, ToneOff, NowMs});
+}
+
+}  // namespace platform::sdl
