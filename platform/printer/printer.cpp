@@ -25,24 +25,7 @@ std::string_view DestOption(const cups_dest_t& dest, const char* name) {
   return value == nullptr ? std::string_view() : std::string_view(value);
 }
 
-bool IsPrinterControl(char c) {
-  return c == '\t' || c == '\n' || c == '\f' || c == '\r';
-}
-
 }  // namespace
-
-std::string PrintableUtf8(std::string_view cp437) {
-  std::string out;
-  out.reserve(cp437.size() + cp437.size() / 4);
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= cp437.size(); ++i) {
-    if (i < cp437.size() && !IsPrinterControl(cp437[i])) continue;
-    out += Cp437ToUtf8(cp437.substr(start, i - start));
-    if (i < cp437.size()) out.push_back(cp437[i]);
-    start = i + 1;
-  }
-  return out;
-}
 
 bool PrinterReady() {
   const DestPtr dest = DefaultDestination();
@@ -69,7 +52,7 @@ int WritePrinter(PrinterDevice& device, std::string_view cp437) {
 
 int ClosePrinter(PrinterDevice& device) {
   if (!device.open) return kIoNotOpen;
-  const std::string text = PrintableUtf8(device.buffer);
+  const std::string text = Cp437ToUtf8(device.buffer);
   const std::string title = device.title;
   device = PrinterDevice{};
   if (text.empty()) return kIoOk;  // an open and close without output prints nothing

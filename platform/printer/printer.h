@@ -41,13 +41,10 @@ struct PrinterDevice {
 int OpenPrinter(PrinterDevice& device, std::string_view title = "PRN");
 // Buffers CP437 bytes; kIoNotOpen when the device is not open.
 int WritePrinter(PrinterDevice& device, std::string_view cp437);
-// Sends the buffered text as one text/plain job in UTF-8 and closes the device: kIoOk
+// Sends the buffered text as one text/plain job in UTF-8 (Cp437ToUtf8: control bytes such
+// as the line ends pass unchanged) and closes the device: kIoOk
 // when the job was created and its document accepted (or nothing was written),
 // kIoWriteFault when creating or sending the job failed, kIoNotOpen when not open.
 int ClosePrinter(PrinterDevice& device);
-
-// The UTF-8 text of a printout: every CP437 byte in its Unicode form, except the control
-// bytes a printer acts on (TAB, LF, FF, CR), which stay as they are.
-std::string PrintableUtf8(std::string_view cp437);
 
 }  // namespace platform::printer
