@@ -18,6 +18,12 @@ struct ExternalState {
 
 extern ExternalState External;
 
+// Leaves graphics, runs the program named by `programPath` ("\COMMAND.COM": the user's
+// shell; "BLATTLUX.EXE": the viewer) with ViewerArgument split into its arguments, waits for
+// it, and brings the main screen back with "Nutrobix ist wieder bereit."; a failed start then
+// shows the "Fehler-Box" for 5 000 ms. The notice is written on the terminal first.
+void RunExternal(const Text255& programPath, const Text255& notice);
+
 // Asks for the report to show; true when ViewerArgument was set and the viewer is to be
 // started, false when the user gave up ("Blattlux wurde nicht aufgerufen.").
 bool AskViewerFile();
