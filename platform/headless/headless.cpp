@@ -141,6 +141,7 @@ const std::map<std::uint64_t, char>& GlyphIndex() {
       if (key != 0) m.emplace(key, static_cast<char>(c));
     };
     for (int c = 32; c < 127; ++c) add(c);
+    add(225);  // the German sharp s looks like the alpha before it; the program writes ß
     for (int c = 128; c < 256; ++c) add(c);
     for (int c = 1; c < 32; ++c) add(c);
     add(127);
@@ -163,10 +164,12 @@ char ReadCell(int row, int column) {
       if (px(x, y) != px(0, 0)) uniform = false;
   if (uniform) return ' ';
   // Text is drawn 2 pixels down in its cell (1 on CGA); other offsets are tried after.
+  // A glyph may lose its bottom row to the next cell (8-pixel rows); that row is blank in
+  // the glyphs of text.
   std::vector<int> offsets = {2, 1, 0};
   for (int dy = 3; dy + 8 <= ch; ++dy) offsets.push_back(dy);
   for (int dy : offsets) {
-    if (dy + 8 > ch) continue;
+    if (dy + 7 > ch) continue;
     std::vector<int> backgrounds;
     int outside = -1;
     bool outside_uniform = true;
@@ -192,7 +195,7 @@ char ReadCell(int row, int column) {
       bool two_colours = true;
       for (int y = dy; y < dy + 8; ++y) {
         std::uint8_t bits = 0;
-        for (int x = 0; x < 8; ++x) {
+        for (int x = 0; x < 8 && y < ch; ++x) {
           const int v = px(x, y);
           if (v == bg) continue;
           if (fg < 0)
