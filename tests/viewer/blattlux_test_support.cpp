@@ -1,0 +1,45 @@
+// Expected rows of the viewer's picture, and the command that starts it.
+#include "tests/viewer/blattlux_test_support.h"
+
+namespace viewertest {
+
+namespace {
+std::string Repeat(const std::string& s, std::size_t n) {
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) out += s;
+  return out;
+}
+}  // namespace
+
+std::string BlattluxCommand(const std::vector<std::string>& arguments) {
+  std::string command =
+      "env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 " +
+      testsupport::ShellQuote(BLATTLUX_PATH);
+  for (const std::string& a : arguments) command += " " + testsupport::ShellQuote(a);
+  return command;
+}
+
+std::string TitleRow(const std::string& fileNameField) {
+  return "█Blattlux I Utility (C) Nutrobix-Projekt   Text: " + fileNameField +
+         "   <ALT>+<P> = Drucker█";
+}
+
+std::string KeyRow() {
+  return " ↑↓=Zeile auf/ab   PAGE↑↓=Seite auf/ab   POS1/END=Textanfang/Ende   ESC=Ende████";
+}
+
+std::string AreaRow(const std::string& text) {
+  return "█" + text + Repeat("█", 79 - text.size());
+}
+
+std::string ScrolledRow(const std::string& text) {
+  return text.empty() ? std::string() : " " + text;
+}
+
+std::string NumberedReport(int lines) {
+  std::string out;
+  for (int i = 1; i <= lines; ++i) out += "Zeile " + std::to_string(i) + "\r\n";
+  return out;
+}
+
+}  // namespace viewertest

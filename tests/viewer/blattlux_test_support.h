@@ -1,0 +1,25 @@
+// Running the real blattlux in tmux for the tests: the command line and the rows it draws.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/support/tmux_session.h"
+
+namespace viewertest {
+
+// The shell command that starts blattlux in the current directory with these arguments
+// (each passed as one word), in a UTF-8 locale.
+std::string BlattluxCommand(const std::vector<std::string>& arguments);
+
+// Rows of the picture as capture-pane gives them (UTF-8, trailing blanks removed).
+std::string TitleRow(const std::string& fileNameField);  // the field is 8 characters or more
+std::string KeyRow();
+// A TextArea row drawn over the cyan blocks (first page, after POS1 or END).
+std::string AreaRow(const std::string& text);
+// A TextArea row that scrolled in: blanks around the text.
+std::string ScrolledRow(const std::string& text);
+// "Zeile 1" ... "Zeile n" with CR LF, the bytes of a report file.
+std::string NumberedReport(int lines);
+
+}  // namespace viewertest

@@ -1,0 +1,252 @@
+// The real blattlux in a terminal (tmux): frame, pages, scrolling, the end, the texts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+#include "tests/support/tmux_session.h"
+#include "tests/viewer/blattlux_test_support.h"
+
+namespace {
+
+using testsupport::Capture;
+using testsupport::SendKeys;
+using testsupport::TmuxSession;
+using testsupport::WaitForRow;
+using testsupport::WaitForRowAt;
+using testsupport::WriteFile;
+using viewertest::AreaRow;
+using viewertest::BlattluxCommand;
+using viewertest::KeyRow;
+using viewertest::NumberedReport;
+using viewertest::ScrolledRow;
+using viewertest::TitleRow;
+using Rows = std::vector<std::string>;
+
+class Blattlux : public testsupport::InTempDir {
+ protected:
+  std::string In(const std::vector<std::string>& arguments) const {
+    return "cd " + testsupport::ShellQuote(dir_.string()) + " && " + BlattluxCommand(arguments);
+  }
+};
+
+// Screen rows 2..24 of a full page of "Zeile first" onward. The last cell of TextArea is
+// never repainted: after a scroll it stays the blank that scrolled in.
+void ExpectFullPage(const Rows& rows, int first, int lastLine, bool scrolledBefore = false) {
+  ASSERT_GE(rows.size(), 24u);
+  for (int r = 1; r <= 23; ++r) {
+    const int line = first + r - 1;
+    std::string expected = AreaRow(line <= lastLine ? "Zeile " + std::to_string(line) : "");
+    if (r == 23 && scrolledBefore) expected.resize(expected.size() - std::string("█").size());
+    EXPECT_EQ(rows[r], expected) << "row " << r + 1;
+  }
+}
+
+TEST_F(Blattlux, ShowsTheFrameTheFileNameAndTheFirstPage) {
+  WriteFile("MEIN.PRO", NumberedReport(30));
+  TmuxSession s(80, 25, In({"MEIN.PRO"}));
+  ASSERT_TRUE(s.started);
+  const Rows rows = WaitForRow(s, AreaRow("Zeile 23"));
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_EQ(rows[0], TitleRow("MEIN    "));
+  ExpectFullPage(rows, 1, 30);
+  EXPECT_EQ(rows[24], KeyRow());
+
+  // Colours: black on light grey bars, black text on a cyan area.
+  const Rows colours = Capture(s, true);
+  EXPECT_NE(colours[0].find("\x1b[47m"), std::string::npos) << colours[0];
+  EXPECT_NE(colours[0].find("\x1b[30mBlattlux"), std::string::npos) << colours[0];
+  EXPECT_NE(colours[1].find("\x1b[46m"), std::string::npos) << colours[1];
+  EXPECT_NE(colours[1].find("\x1b[30mZeile 1"), std::string::npos) << colours[1];
+  EXPECT_NE(colours[24].find("\x1b[30m\x1b[47m "), std::string::npos) << colours[24];
+}
+
+TEST_F(Blattlux, FileNameFieldShowsThePartBeforeTheFirstDot) {
+  struct Case {
+    std::string file;
+    std::string field;
+  };
+  const Case cases[] = {
+      {"OHNEPUNKT", "        "}, {"LANGERNAME.MEN", "LANGERNAME"}, {"A.B.MEN", "A       "}};
+  for (const Case& c : cases) {
+    WriteFile(c.file, NumberedReport(3));
+    TmuxSession s(80, 25, In({c.file}));
+    const Rows rows = WaitForRow(s, AreaRow("Zeile 3"));
+    ASSERT_FALSE(rows.empty());
+    std::string title = TitleRow(c.field);
+    if (c.field.size() > 8) {  // a longer name covers the blanks and text after the field
+      title = TitleRow("????????");
+      title.replace(title.find("????????"), c.field.size(), c.field);
+    }
+    EXPECT_EQ(rows[0], title) << c.file;
+  }
+}
+
+TEST_F(Blattlux, TheNameIsFoundAsDosWouldFindIt) {
+  WriteFile("FRÜHSTÜC.PRO", NumberedReport(2));
+  TmuxSession s(80, 25, In({"Frühstüc.PRO"}));
+  const Rows rows = WaitForRow(s, AreaRow("Zeile 2"));
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0], TitleRow("Frühstüc"));
+}
+
+TEST_F(Blattlux, LinesShowTheir78FirstCharacters) {
+  const std::string line80 = std::string(70, 'x') + "1234567890";
+  WriteFile("LANG.MEN", line80 + "\r\n" + std::string(300, 'y') + "\r\nEnde\r\n");
+  TmuxSession s(80, 25, In({"LANG.MEN"}));
+  const Rows rows = WaitForRow(s, AreaRow("Ende"));
+  ASSERT_GE(rows.size(), 4u);
+  EXPECT_EQ(rows[1], "█" + line80.substr(0, 78) + "█");
+  EXPECT_EQ(rows[2], "█" + std::string(78, 'y') + "█");
+}
+
+TEST_F(Blattlux, DownScrollsOneLineAndUpAtTheStartDoesNothing) {
+  WriteFile("MEIN.MEN", NumberedReport(30));
+  TmuxSession s(80, 25, In({"MEIN.MEN"}));
+  WaitForRow(s, AreaRow("Zeile 23"));
+  SendKeys(s, {"Up", "Down"});
+  const Rows rows = WaitForRow(s, ScrolledRow("Zeile 24"));
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_EQ(rows[1], AreaRow("Zeile 2"));
+  EXPECT_EQ(rows[22], AreaRow("Zeile 23"));
+  EXPECT_EQ(rows[23], ScrolledRow("Zeile 24"));
+  EXPECT_EQ(rows[24], KeyRow());
+  SendKeys(s, {"Up"});
+  const Rows back = WaitForRow(s, ScrolledRow("Zeile 1"));
+  EXPECT_EQ(back[1], ScrolledRow("Zeile 1"));
+  EXPECT_EQ(back[2], AreaRow("Zeile 2"));
+}
+
+TEST_F(Blattlux, PageDownMovesThe30LineReportToLine24) {
+  WriteFile("MEIN.MEN", NumberedReport(30));
+  TmuxSession s(80, 25, In({"MEIN.MEN"}));
+  WaitForRow(s, AreaRow("Zeile 23"));
+  SendKeys(s, {"PageDown"});
+  const Rows rows = WaitForRowAt(s, 1, ScrolledRow("Zeile 24"));
+  ASSERT_EQ(rows.size(), 25u);
+  for (int r = 1; r <= 23; ++r) {
+    const int line = 23 + r;
+    EXPECT_EQ(rows[r], ScrolledRow(line <= 30 ? "Zeile " + std::to_string(line) : ""))
+        << "row " << r + 1;
+  }
+  EXPECT_EQ(rows[0], TitleRow("MEIN    "));
+  EXPECT_EQ(rows[24], KeyRow());
+
+  SendKeys(s, {"Home"});
+  ExpectFullPage(WaitForRow(s, AreaRow("Zeile 1")), 1, 30, true);
+}
+
+TEST_F(Blattlux, EndEmptiesTheAreaAndPageUpShowsTheLast23Lines) {
+  WriteFile("MEIN.MEN", NumberedReport(30));
+  TmuxSession s(80, 25, In({"MEIN.MEN"}));
+  WaitForRow(s, AreaRow("Zeile 23"));
+  SendKeys(s, {"End"});
+  const Rows empty = WaitForRow(s, AreaRow(""));
+  ExpectFullPage(empty, 31, 30);
+  SendKeys(s, {"Down", "PageUp"});  // Down at the end does nothing
+  const Rows rows = WaitForRowAt(s, 1, ScrolledRow("Zeile 8"));
+  ASSERT_EQ(rows.size(), 25u);
+  for (int r = 1; r <= 23; ++r)
+    EXPECT_EQ(rows[r], ScrolledRow("Zeile " + std::to_string(r + 7))) << "row " << r + 1;
+}
+
+TEST_F(Blattlux, EscEndsAndLeavesThePictureAboveThePrompt) {
+  WriteFile("MEIN.MEN", NumberedReport(30));
+  {
+    // A 25-row terminal scrolls the picture up by one row for the prompt.
+    TmuxSession s(80, 25, In({"MEIN.MEN"}));
+    WaitForRow(s, AreaRow("Zeile 23"));
+    SendKeys(s, {"Escape"});
+    const Rows rows = WaitForRow(s, "EXIT=0");
+    ASSERT_EQ(rows.size(), 25u);
+    EXPECT_EQ(rows[0], AreaRow("Zeile 1"));
+    EXPECT_EQ(rows[22], AreaRow("Zeile 23"));
+    EXPECT_EQ(rows[23], KeyRow());
+    EXPECT_EQ(rows[24], "EXIT=0");  // the prompt's row
+  }
+  {
+    // A larger one keeps the whole picture at its top left, the prompt below it.
+    TmuxSession s(100, 30, In({"MEIN.MEN"}));
+    WaitForRow(s, AreaRow("Zeile 23"));
+    SendKeys(s, {"Escape"});
+    const Rows rows = WaitForRow(s, "EXIT=0");
+    ASSERT_GE(rows.size(), 26u);
+    EXPECT_EQ(rows[0], TitleRow("MEIN    "));
+    ExpectFullPage(rows, 1, 30);
+    EXPECT_EQ(rows[24], KeyRow());
+    EXPECT_EQ(rows[25], "EXIT=0");
+  }
+}
+
+TEST_F(Blattlux, KeysDuringAPageMoveAreHandledAfterIt) {
+  WriteFile("MEIN.MEN", NumberedReport(60));
+  TmuxSession s(80, 30, In({"MEIN.MEN"}));
+  WaitForRow(s, AreaRow("Zeile 23"));
+  SendKeys(s, {"PageDown", "Down", "Escape"});
+  const Rows rows = WaitForRow(s, "EXIT=0");
+  ASSERT_GE(rows.size(), 26u);
+  EXPECT_EQ(rows[1], ScrolledRow("Zeile 25"));
+  EXPECT_EQ(rows[23], ScrolledRow("Zeile 47"));
+  EXPECT_EQ(rows[25], "EXIT=0");
+}
+
+TEST_F(Blattlux, WrongArgumentCountsShowTheUsageText) {
+  const std::vector<std::vector<std::string>> calls = {{}, {"MEIN", "MENU.MEN"}};
+  for (const auto& arguments : calls) {
+    TmuxSession s(80, 25, In(arguments));
+    const Rows rows = WaitForRow(s, "EXIT=0");
+    ASSERT_GE(rows.size(), 6u);
+    EXPECT_EQ(rows[0], "");
+    EXPECT_EQ(rows[1], "Rufen Sie Blattlux mit dem Namen des Menüs oder des Produktes auf,");
+    EXPECT_EQ(rows[2], "welches Sie sich ansehen wollen.");
+    EXPECT_EQ(rows[3], "Z.B. also   BLATTLUX MEINMENU.MEN");
+    EXPECT_EQ(rows[4], "");
+    EXPECT_EQ(rows[5], "EXIT=0");
+  }
+}
+
+TEST_F(Blattlux, AMissingFileShowsTheErrorText) {
+  std::filesystem::create_directory("EIN.MEN");  // a directory is no report either
+  for (const std::string name : {"FEHLT.MEN", "EIN.MEN"}) {
+    TmuxSession s(80, 25, In({name}));
+    const Rows rows = WaitForRow(s, "EXIT=0");
+    ASSERT_GE(rows.size(), 4u);
+    EXPECT_EQ(rows[0], "");
+    EXPECT_EQ(rows[1], "Fehler: Das angegebene Menü/Produkt existiert nicht.");
+    EXPECT_EQ(rows[2], "");
+    EXPECT_EQ(rows[3], "EXIT=0");
+  }
+}
+
+TEST_F(Blattlux, AnEmptyFileEndsWithTheWaitBoxesOnScreen) {
+  WriteFile("LEER.MEN", "");
+  TmuxSession s(80, 30, In({"LEER.MEN"}));
+  const Rows rows = WaitForRow(s, "EXIT=0");
+  ASSERT_GE(rows.size(), 26u);
+  // Screen columns 25 to 55 of rows 18 to 20 and 22 to 24, over the cyan blocks.
+  const auto boxRow = [](const std::string& inside) {
+    return AreaRow("").substr(0, 24 * 3) + inside + AreaRow("").substr(0, 25 * 3);
+  };
+  EXPECT_EQ(rows[17], boxRow("╔═════════════════════════════╗"));
+  EXPECT_EQ(rows[18], boxRow("║Bitte warten Sie einen Moment║"));
+  EXPECT_EQ(rows[19], boxRow("╚═════════════════════════════╝"));
+  EXPECT_EQ(rows[21], boxRow("╔═════════════════════════════╗"));
+  EXPECT_EQ(rows[22], boxRow("║                             ║"));
+  EXPECT_EQ(rows[23], boxRow("╚═════════════════════════════╝"));
+  EXPECT_EQ(rows[25], "EXIT=0");
+  const Rows colours = Capture(s, true);
+  EXPECT_NE(colours[18].find("\x1b[5m"), std::string::npos) << "the wait text blinks";
+}
+
+TEST_F(Blattlux, ASmallTerminalGetsAMessageInsteadOfAPicture) {
+  WriteFile("MEIN.MEN", NumberedReport(3));
+  TmuxSession s(70, 20, In({"MEIN.MEN"}));
+  const Rows rows = WaitForRow(s, "EXIT=0");
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows[0], "Blattlux braucht ein Terminal von mindestens 80 x 25 Zeichen.");
+  EXPECT_EQ(rows[1], "Dieses hat nur 70 x 20 Zeichen.");
+  EXPECT_EQ(rows[2], "EXIT=0");
+}
+
+}  // namespace
