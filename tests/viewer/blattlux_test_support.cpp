@@ -11,10 +11,11 @@ std::string Repeat(const std::string& s, std::size_t n) {
 }
 }  // namespace
 
-std::string BlattluxCommand(const std::vector<std::string>& arguments) {
+std::string BlattluxCommand(const std::vector<std::string>& arguments,
+                            const std::string& environment) {
   std::string command =
       "env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 " +
-      testsupport::ShellQuote(BLATTLUX_PATH);
+      environment + " " + testsupport::ShellQuote(BLATTLUX_PATH);
   for (const std::string& a : arguments) command += " " + testsupport::ShellQuote(a);
   return command;
 }

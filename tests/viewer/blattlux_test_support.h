@@ -10,7 +10,9 @@ namespace viewertest {
 
 // The shell command that starts blattlux in the current directory with these arguments
 // (each passed as one word), in a UTF-8 locale.
-std::string BlattluxCommand(const std::vector<std::string>& arguments);
+// `environment` adds NAME=value words before the program.
+std::string BlattluxCommand(const std::vector<std::string>& arguments,
+                            const std::string& environment = "");
 
 // Rows of the picture as capture-pane gives them (UTF-8, trailing blanks removed).
 std::string TitleRow(const std::string& fileNameField);  // the field is 8 characters or more

@@ -26,8 +26,10 @@ using Rows = std::vector<std::string>;
 
 class Blattlux : public testsupport::InTempDir {
  protected:
-  std::string In(const std::vector<std::string>& arguments) const {
-    return "cd " + testsupport::ShellQuote(dir_.string()) + " && " + BlattluxCommand(arguments);
+  std::string In(const std::vector<std::string>& arguments,
+                 const std::string& environment = "") const {
+    return "cd " + testsupport::ShellQuote(dir_.string()) + " && " +
+           BlattluxCommand(arguments, environment);
   }
 };
 
@@ -189,6 +191,18 @@ TEST_F(Blattlux, KeysDuringAPageMoveAreHandledAfterIt) {
   EXPECT_EQ(rows[1], ScrolledRow("Zeile 25"));
   EXPECT_EQ(rows[23], ScrolledRow("Zeile 47"));
   EXPECT_EQ(rows[25], "EXIT=0");
+}
+
+TEST_F(Blattlux, PrintingWithoutAPrinterIsSilent) {
+  WriteFile("MEIN.MEN", NumberedReport(30));
+  TmuxSession s(80, 25, In({"MEIN.MEN"}, "CUPS_SERVER=/nonexistent/cups.sock"));
+  const Rows before = WaitForRow(s, AreaRow("Zeile 23"));
+  SendKeys(s, {"M-p", "Down"});
+  const Rows after = WaitForRowAt(s, 23, ScrolledRow("Zeile 24"));
+  ASSERT_EQ(after.size(), 25u);
+  EXPECT_EQ(after[0], before[0]);
+  EXPECT_EQ(after[1], before[2]);
+  EXPECT_EQ(after[24], before[24]);
 }
 
 TEST_F(Blattlux, WrongArgumentCountsShowTheUsageText) {
