@@ -12,6 +12,8 @@ namespace editor {
 using platform::Text255;
 
 inline constexpr int MaxIngredients = 100;
+// A product's or menu's name keeps the first 39 characters of its folded form.
+inline constexpr std::size_t kNameLength = 39;
 
 struct Ingredient {
   data::ProductNumber Product = 0;  // 1..ProductCount when entered

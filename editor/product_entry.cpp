@@ -1,8 +1,14 @@
-// Parsing and questions of the new-product entry.
+// Parsing, questions and the dialogue of the new-product entry.
 #include "editor/product_entry.h"
 
 #include <charconv>
 #include <string>
+
+#include "editor/editor_contents.h"
+#include "editor/product_lookup.h"
+#include "platform/sound.h"
+#include "ui/graphics_start.h"
+#include "ui/message_window.h"
 
 namespace editor {
 
@@ -59,6 +65,46 @@ Text255 ProductQuestion(data::ValueSlot slot) {
   q += data::NutrientCatalogue[static_cast<std::size_t>(slot)].entryPrompt;
   q += " ein:"_cp;
   return q;
+}
+
+bool EnterProduct() {
+  ui::HideMouse();
+  ui::ClearMainWindow();
+  if (!EditorIsEmpty()) {
+    ui::AppendMainLine("Sie müssen erst das letzte Menü/Produkt löschen!"_cp, true);
+    ui::ShowMouse();
+    return false;
+  }
+  Text255 name;
+  ui::AskLine("Wie soll dieses Produkt heißen ?"_cp, name);
+  if (name.empty()) {
+    ui::AppendMainLine("Produkteingabe abgebrochen."_cp, true);
+    ui::ShowMouse();
+    return false;
+  }
+  Editor.IsProduct = 1;
+  Editor.Name = Left(FoldName(name.view()), kNameLength);
+  ui::ShowMessage("Eingabe eines neuen Produktes"_cp);
+  for (data::ValueSlot slot = 1; slot <= data::kSlotCount; ++slot) {
+    const Text255 question = ProductQuestion(slot);
+    for (;;) {
+      Text255 answer;
+      ui::AskLine(question, answer);
+      if (answer.empty()) answer = "0"_cp;
+      const auto value = ParseDecimalNumber(answer.view());
+      if (value && *value >= 0.0 && *value <= kMaxProductValue) {
+        Editor.Values[static_cast<std::size_t>(slot)] = *value;
+        ui::AppendMainLine("Eingabe übernommen."_cp, true);
+        break;
+      }
+      platform::sound::Bell();
+      ui::AppendMainLine("Die Eingabe war leider nicht korrekt!"_cp, true);
+    }
+  }
+  ui::AppendMainLine("Produkteingabe abgeschlossen."_cp, false);
+  ui::ShowMessage("Produkteingabe ok."_cp);
+  ui::ShowMouse();
+  return true;
 }
 
 }  // namespace editor

@@ -23,4 +23,11 @@ std::optional<double> ParseDecimalNumber(std::string_view text);
 // The question for value slot 1..30 of a new product.
 Text255 ProductQuestion(data::ValueSlot slot);
 
+// "Editiere Produkt": asks for the name and the 30 values of a new product. Refused while
+// the editor is not Empty; an empty name gives up. Once named, every question must be
+// answered: Enter (or ESC) counts as 0, a refused value rings the bell and asks again.
+// True on the normal path (the caller then waits for the mouse release), false after a
+// refusal.
+bool EnterProduct();
+
 }  // namespace editor

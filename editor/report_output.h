@@ -1,4 +1,5 @@
-// The report of what the editor holds: its text for printer and file, and the file name.
+// The report of what the editor holds: its text, its screen pages, the printer and the
+// report file, and emptying the editor.
 #pragma once
 
 #include <optional>
@@ -21,5 +22,21 @@ std::optional<std::vector<Text255>> BuildReportText();
 
 // The first 8 characters of the name, then ".PRO" for a product or ".MEN" for a menu.
 Text255 ReportFileName();
+
+// The commands of the "  Edit" menu that work on what the editor holds. Each returns true
+// on its normal path (the caller then waits for the mouse release) and false after a
+// refusal or failure message. A report that needs a value record that cannot be read is
+// refused before anything is shown, printed or written.
+
+// "Edit darstellen": the report on MainWindow pages, a key press between pages.
+bool ShowReport();
+// True when the printer can take output.
+bool PrinterReady();
+// "Edit ausdrucken": the report text as one printer job.
+bool PrintReport();
+// "Edit abspeichern": the report text into ReportFileName() in the current directory.
+bool SaveReport();
+// "Edit löschen": back to Empty, without asking.
+bool ClearEditor();
 
 }  // namespace editor

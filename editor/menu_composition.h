@@ -1,0 +1,15 @@
+// "Editiere Menü": a menu of up to 100 ingredients chosen by number or search, each with
+// its grams, totalled and named.
+#pragma once
+
+namespace editor {
+
+// A gram amount of an ingredient lies in 0..10000.
+inline constexpr int kMaxGrams = 10000;
+
+// Collects the ingredients, runs the totals pass and asks for the menu's name. Refused
+// while the editor is not Empty; the end mark at the first ingredient gives up. True on
+// the normal path (the caller then waits for the mouse release), false after a refusal.
+bool ComposeMenu();
+
+}  // namespace editor
