@@ -318,11 +318,20 @@ bool Handle(const SDL_Event& e) {
   }
 }
 
+bool IsButton(const SDL_Event& e) {
+  return e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP;
+}
+
+// Stops after a button change, so that the program's next mouse read sees the press before
+// the release of a quick click is taken (the rest stays queued for the next poll).
 bool Pump() {
   if (!State.video) return false;
   bool any = false;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) any = Handle(e) || any;
+  while (SDL_PollEvent(&e)) {
+    any = Handle(e) || any;
+    if (IsButton(e)) break;
+  }
   return any;
 }
 
@@ -340,7 +349,7 @@ void Wait(std::uint32_t ms) {
   SDL_Event e;
   if (SDL_WaitEventTimeout(&e, static_cast<int>(ms))) {
     Handle(e);
-    Pump();
+    if (!IsButton(e)) Pump();
   }
 }
 
