@@ -1,0 +1,476 @@
+// Scripted runs of the additional-table commands: loading, the information lines, appending,
+// deleting, removing, and what a failing disk leaves behind.
+#include "data/additional_tables.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/food_files.h"
+#include "editor/editor_contents.h"
+#include "editor/totals.h"
+#include "platform/device.h"
+#include "platform/headless/headless.h"
+#include "tests/data/dialogue_screen.h"
+
+namespace {
+
+using namespace platform::text_literals;
+using platform::Text255;
+using testsupport::MainRow;
+using testsupport::MessageText;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
+constexpr std::size_t kName = sizeof(data::NameRecord);
+constexpr std::size_t kValues = sizeof(data::ValueRecord);
+
+// A table of `count` entries "EIGEN k" (portion 100 g, kJ 1000 + k).
+void WriteTable(const std::string& ext, int count) {
+  std::vector<testsupport::FixtureFood> foods;
+  for (int k = 1; k <= count; ++k)
+    foods.push_back({"EIGEN " + std::to_string(k), {100, 1000.0 + k}});
+  WriteFile("ZUSNAMEN." + ext, testsupport::NamesFileBytes(foods));
+  WriteFile("ZUSWERTE." + ext, testsupport::ValuesFileBytes(foods));
+}
+
+void Load(const std::string& ext = "DAT") {
+  const Text255 names("ZUSNAMEN." + ext), values("ZUSWERTE." + ext);
+  const std::string prefix = ext == "DAT" ? "" : ext + "-";
+  data::LoadAdditionalTable(names, values,
+                            Text255(prefix) + "Zusatztabelle erfolgreich geladen."_cp);
+}
+
+// The editor holding a product with these values (slot 1 the portion).
+void EditProduct(const std::string& name, const std::vector<double>& values) {
+  editor::EmptyEditor();
+  editor::Editor.IsProduct = 1;
+  editor::Editor.Name = Text255(name);
+  editor::Editor.Values = {};
+  for (std::size_t i = 0; i < values.size(); ++i) editor::Editor.Values[i + 1] = values[i];
+}
+
+void EditMenu(const std::string& name, const std::vector<editor::Ingredient>& ingredients) {
+  editor::EmptyEditor();
+  editor::Editor.Name = Text255(name);
+  for (const editor::Ingredient& ing : ingredients)
+    editor::Editor.Ingredients[static_cast<std::size_t>(editor::Editor.IngredientCount++)] = ing;
+}
+
+// The decoded slot of record `index` of a values file.
+double StoredValue(const std::string& file, std::size_t index, data::ValueSlot slot) {
+  const std::string bytes = ReadFile(file);
+  if (bytes.size() < (index + 1) * kValues) return -1;  // no such record
+  data::ValueRecord record;
+  std::memcpy(record.bytes.data(), bytes.data() + index * kValues, kValues);
+  return data::DecodeWord(data::SlotWord(record, slot));
+}
+
+std::string StoredName(std::size_t index) {
+  const std::string bytes = ReadFile("ZUSNAMEN.DAT");
+  if (bytes.size() < (index + 1) * kName) return "(no such record)";
+  data::NameRecord record;
+  std::memcpy(&record, bytes.data() + index * kName, kName);
+  return std::string(data::NameText(record).view());
+}
+
+// Runs the command with the answer typed; the script ends with the answer.
+void Answer(const std::string& typed, void (*command)()) {
+  platform::headless::Type(typed);
+  command();
+}
+
+// While it lives, no file of this process may grow beyond `bytes`: writes past it fail as
+// on a full disk.
+struct FileSizeLimit {
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old);
+    previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+  }
+  rlimit old{};
+  void (*previous)(int) = nullptr;
+};
+
+class AdditionalTables : public testsupport::DialogueTest {
+ protected:
+  void SetUp() override {
+    DialogueTest::SetUp();
+    data::Additional = data::AdditionalTableState{};
+    editor::EmptyEditor();
+  }
+  void TearDown() override {
+    data::CloseAdditionalValues();
+    DialogueTest::TearDown();
+  }
+};
+
+TEST_F(AdditionalTables, TwoEmptyFilesFormAnEmptyTable) {
+  WriteTable("DAT", 0);
+  Load();
+  EXPECT_EQ(MessageText(), "Zusatztabelle erfolgreich geladen.");
+  EXPECT_TRUE(data::Additional.AdditionalLoaded);
+  EXPECT_EQ(data::Foods.ProductCount, 645);
+  data::ShowAdditionalInfo();
+  EXPECT_EQ(MessageText(), "Info über die Zusatztabelle");
+  EXPECT_EQ(MainRow(0), "Die Zusatztabelle ZUSNAMEN.DAT mit 354 Plätzen wurde eingeladen.");
+  EXPECT_EQ(MainRow(1), "  0 Plätze davon sind belegt.");
+  EXPECT_EQ(MainRow(2), "354 Plätze davon sind noch frei.");
+}
+
+TEST_F(AdditionalTables, InfoWithoutTableAndWithEntries) {
+  data::ShowAdditionalInfo();
+  EXPECT_EQ(MessageText(), "Eine Zusatztabelle wurde noch nicht geladen.");
+  EXPECT_EQ(MainRow(0), "");
+  WriteTable("E#3", 12);
+  Load("E#3");
+  EXPECT_EQ(MessageText(), "E#3-Zusatztabelle erfolgreich geladen.");
+  data::ShowAdditionalInfo();
+  EXPECT_EQ(MainRow(0), "Die Zusatztabelle ZUSNAMEN.E#3 mit 354 Plätzen wurde eingeladen.");
+  EXPECT_EQ(MainRow(1), " 12 Plätze davon sind belegt.");
+  EXPECT_EQ(MainRow(2), "342 Plätze davon sind noch frei.");
+  EXPECT_EQ(std::string(data::NameText(data::Foods.NameTable[657]).view()), "EIGEN 12");
+}
+
+TEST_F(AdditionalTables, DamagedOrMissingFilesLoadNothing) {
+  struct Case {
+    const char* what;
+    int names;    // records of the names file, -1: no file
+    bool values;  // the values file exists
+    const char* message;
+  };
+  const Case cases[] = {
+      {"355 names", 355, true, "Datei ZUSNAMEN.DAT existiert nicht, oder ist defekt!"},
+      {"no names file", -1, true, "Datei ZUSNAMEN.DAT existiert nicht, oder ist defekt!"},
+      {"no values file", 3, false, "Datei ZUSWERTE.DAT existiert nicht, oder ist defekt!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("ZUSNAMEN.DAT");
+    std::filesystem::remove("ZUSWERTE.DAT");
+    if (c.names >= 0) WriteTable("DAT", c.names);
+    if (!c.values) std::filesystem::remove("ZUSWERTE.DAT");
+    if (c.values && c.names < 0) WriteFile("ZUSWERTE.DAT", "");
+    Load();
+    EXPECT_EQ(MessageText(), c.message);
+    EXPECT_FALSE(data::Additional.AdditionalLoaded);
+    EXPECT_EQ(data::Foods.ProductCount, 645);
+    EXPECT_FALSE(data::Foods.AdditionalValuesHandle.IsOpen());
+  }
+  // 354 names fill the table exactly.
+  WriteTable("DAT", 354);
+  Load();
+  EXPECT_EQ(MessageText(), "Zusatztabelle erfolgreich geladen.");
+  EXPECT_EQ(data::Foods.ProductCount, 999);
+}
+
+TEST_F(AdditionalTables, ALoadedTableStaysUntilRemoved) {
+  WriteTable("E#2", 2);
+  WriteTable("DAT", 5);
+  Load("E#2");
+  Load();
+  EXPECT_EQ(MessageText(), "Eine Zusatztabelle wurde bereits geladen.");
+  EXPECT_EQ(data::Foods.ProductCount, 647);
+  EXPECT_EQ(std::string(data::Additional.AdditionalNamesFile.view()), "ZUSNAMEN.E#2");
+  data::UnloadAdditionalTable();
+  EXPECT_EQ(MessageText(), "Die Zusatztabelle wurde (falls vorhanden) entfernt.");
+  EXPECT_FALSE(data::Additional.AdditionalLoaded);
+  EXPECT_EQ(data::Foods.ProductCount, 645);
+  Load();
+  EXPECT_EQ(data::Foods.ProductCount, 650);
+}
+
+TEST_F(AdditionalTables, RemovingWithoutTable) {
+  data::UnloadAdditionalTable();
+  EXPECT_EQ(MessageText(), "Die Zusatztabelle wurde (falls vorhanden) entfernt.");
+  EXPECT_EQ(data::Foods.ProductCount, 645);
+}
+
+TEST_F(AdditionalTables, TheRefusalsOfAppendComeInTheirOrder) {
+  struct Case {
+    const char* what;
+    int entries;  // entries of the loaded table; -1: no table
+    bool edited;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"full before empty editor", 354, false, "Die Zusatztabelle ist leider voll (354 Einträge)."},
+      {"full with a product", 354, true, "Die Zusatztabelle ist leider voll (354 Einträge)."},
+      {"empty editor before no table", -1, false, "Zuerst müssen Sie das Menü/Produkt editieren!"},
+      {"empty editor, table loaded", 3, false, "Zuerst müssen Sie das Menü/Produkt editieren!"},
+      {"no table", -1, true, "Zuerst muß eine Zusatztabelle geladen werden!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    data::UnloadAdditionalTable();
+    if (c.entries >= 0) {
+      WriteTable("DAT", c.entries);
+      Load();
+    }
+    if (c.edited)
+      EditProduct("APFEL", {100, 200});
+    else
+      editor::EmptyEditor();
+    const std::string names = c.entries >= 0 ? ReadFile("ZUSNAMEN.DAT") : "";
+    const int count = data::Foods.ProductCount;
+    data::AppendEntry();
+    EXPECT_EQ(MessageText(), c.message);
+    EXPECT_EQ(data::Foods.ProductCount, count);
+    if (c.entries >= 0) {
+      EXPECT_EQ(ReadFile("ZUSNAMEN.DAT"), names);
+    }
+  }
+}
+
+TEST_F(AdditionalTables, The354thAppendFillsTheTable) {
+  WriteTable("DAT", 353);
+  Load();
+  EditProduct("NEU", {50, 123, 4});
+  data::AppendEntry();
+  EXPECT_EQ(MessageText(), "Menü/Produkt in die Zusatztabelle übertragen.");
+  EXPECT_EQ(data::Foods.ProductCount, 999);
+  EXPECT_EQ(ReadFile("ZUSNAMEN.DAT").size(), 354 * kName);
+  EXPECT_EQ(StoredName(353), "NEU");
+  EXPECT_DOUBLE_EQ(StoredValue("ZUSWERTE.DAT", 353, 1), 50);
+  EXPECT_DOUBLE_EQ(StoredValue("ZUSWERTE.DAT", 353, 2), 123);
+  // The new entry reads like any other food.
+  ASSERT_TRUE(data::ReadValueRecord(999));
+  EXPECT_DOUBLE_EQ(data::DecodeValue(3), 4);
+  EXPECT_EQ(std::string(data::NameText(data::Foods.NameTable[999]).view()), "NEU");
+  data::AppendEntry();
+  EXPECT_EQ(MessageText(), "Die Zusatztabelle ist leider voll (354 Einträge).");
+  EXPECT_EQ(ReadFile("ZUSNAMEN.DAT").size(), 354 * kName);
+  // The editor is unchanged: the same product could be appended again.
+  EXPECT_EQ(editor::CurrentEditorState(), editor::EditorState::Product);
+}
+
+TEST_F(AdditionalTables, AMenuIsStoredAsOnePortionOfItsWholeWeight) {
+  WriteTable("DAT", 0);
+  Load();
+  // FOOD 1 and FOOD 2: 100 g portions with 10 and 20 kJ.
+  EditMenu("FRÜHSTÜCK", {{1, 250, 0}, {2, 150, 0}});
+  data::AppendEntry();
+  EXPECT_EQ(MessageText(), "Menü/Produkt in die Zusatztabelle übertragen.");
+  EXPECT_DOUBLE_EQ(StoredValue("ZUSWERTE.DAT", 0, 1), 400);
+  EXPECT_DOUBLE_EQ(StoredValue("ZUSWERTE.DAT", 0, 2), 55);
+  // Used as an ingredient of 200 g the stored menu gives half of its totals.
+  EditMenu("HALB", {{646, 200, data::ProductStamp(646)}});
+  ASSERT_TRUE(editor::ComputeMenuTotals());
+  EXPECT_DOUBLE_EQ(editor::Editor.Values[2], 27.5);
+}
+
+TEST_F(AdditionalTables, AValueTooLargeToEncodeWritesNothing) {
+  WriteTable("DAT", 1);
+  Load();
+  const std::string names = ReadFile("ZUSNAMEN.DAT"), values = ReadFile("ZUSWERTE.DAT");
+  EditProduct("RIESIG", {100, 102350});
+  data::AppendEntry();
+  EXPECT_EQ(MessageText(), "Ein Wert ist zu groß für die Zusatztabelle.");
+  EXPECT_EQ(data::Foods.ProductCount, 646);
+  EXPECT_EQ(ReadFile("ZUSNAMEN.DAT"), names);
+  EXPECT_EQ(ReadFile("ZUSWERTE.DAT"), values);
+  // A menu whose totals grow that large is refused the same way.
+  EditProduct("GROSS", {100, 102349});
+  data::AppendEntry();
+  EXPECT_EQ(MessageText(), "Menü/Produkt in die Zusatztabelle übertragen.");
+}
+
+TEST_F(AdditionalTables, AFailedValuesWriteLeavesEverythingAsBefore) {
+  WriteTable("DAT", 2);
+  Load();
+  const std::string names = ReadFile("ZUSNAMEN.DAT"), values = ReadFile("ZUSWERTE.DAT");
+  EditProduct("NEU", {100, 1});
+  {
+    const FileSizeLimit full(values.size());
+    data::AppendEntry();
+  }
+  EXPECT_EQ(MessageText(), "ACHTUNG: Menü/Produktdaten nicht gespeichert!");
+  EXPECT_EQ(data::Foods.ProductCount, 647);
+  EXPECT_EQ(ReadFile("ZUSNAMEN.DAT"), names);
+  EXPECT_EQ(ReadFile("ZUSWERTE.DAT"), values);
+  // With room again the entry lands right after the others.
+  data::AppendEntry();
+  EXPECT_EQ(MessageText(), "Menü/Produkt in die Zusatztabelle übertragen.");
+  EXPECT_EQ(ReadFile("ZUSNAMEN.DAT").size(), 3 * kName);
+  EXPECT_EQ(StoredName(2), "NEU");
+}
+
+TEST_F(AdditionalTables, AFailedNameWriteLeavesTheNamesAndTheCountAsBefore) {
+  WriteTable("DAT", 2);
+  Load();
+  const std::string names = ReadFile("ZUSNAMEN.DAT");
+  // The names file cannot be opened for writing any more.
+  std::filesystem::remove("ZUSNAMEN.DAT");
+  std::filesystem::create_directory("ZUSNAMEN.DAT");
+  EditProduct("NEU", {100, 7});
+  data::AppendEntry();
+  EXPECT_EQ(MessageText(), "ACHTUNG: Menü/Produktname nicht gespeichert !");
+  EXPECT_EQ(data::Foods.ProductCount, 647);
+  // The values file may hold the extra record: it is ignored and overwritten later.
+  EXPECT_FALSE(data::ReadValueRecord(648));
+  std::filesystem::remove("ZUSNAMEN.DAT");
+  WriteFile("ZUSNAMEN.DAT", names);
+  EditProduct("DANACH", {100, 8});
+  data::AppendEntry();
+  EXPECT_EQ(MessageText(), "Menü/Produkt in die Zusatztabelle übertragen.");
+  EXPECT_EQ(data::Foods.ProductCount, 648);
+  EXPECT_EQ(ReadFile("ZUSNAMEN.DAT").size(), 3 * kName);
+  EXPECT_EQ(StoredName(2), "DANACH");
+  EXPECT_DOUBLE_EQ(StoredValue("ZUSWERTE.DAT", 2, 2), 8);
+}
+
+TEST_F(AdditionalTables, OnlyJOrCapitalJDeletes) {
+  struct Case {
+    std::string typed;
+    bool deletes;
+  };
+  const Case cases[] = {{"j\r", true},  {"J\r", true}, {"ja\r", false},
+                        {"y\r", false}, {"\r", false}, {"jj\x1b", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    data::UnloadAdditionalTable();
+    WriteTable("DAT", 2);
+    Load();
+    ui::ClearMainWindow();
+    Answer(c.typed, data::DeleteLastEntry);
+    EXPECT_EQ(MainRow(0), "Wollen Sie den Eintrag EIGEN 2");
+    EXPECT_EQ(MainRow(1), "wirklich löschen (j/n)");
+    EXPECT_EQ(MessageText(),
+              c.deletes ? "Eintrag wurde gelöscht." : "Eintrag wurde nicht gelöscht.");
+    EXPECT_EQ(data::Foods.ProductCount, c.deletes ? 646 : 647);
+    EXPECT_EQ(ReadFile("ZUSNAMEN.DAT").size(), (c.deletes ? 1 : 2) * kName);
+    EXPECT_EQ(ReadFile("ZUSWERTE.DAT").size(), 2 * kValues);  // values are kept
+  }
+}
+
+TEST_F(AdditionalTables, DeletingFromAnEmptyTableOrWithoutTable) {
+  data::DeleteLastEntry();
+  EXPECT_EQ(MessageText(), "Die Zusatztabelle ist schon leer!");
+  WriteTable("DAT", 1);
+  Load();
+  Answer("j\r", data::DeleteLastEntry);
+  EXPECT_EQ(ReadFile("ZUSNAMEN.DAT"), "");
+  data::DeleteLastEntry();
+  EXPECT_EQ(MessageText(), "Die Zusatztabelle ist schon leer!");
+  EXPECT_EQ(data::Foods.ProductCount, 645);
+}
+
+TEST_F(AdditionalTables, AFailedRewriteKeepsTheEntryAndTheOldFile) {
+  WriteTable("DAT", 3);
+  Load();
+  const std::string names = ReadFile("ZUSNAMEN.DAT");
+  {
+    const FileSizeLimit full(kName);  // the new file of two names cannot be written
+    Answer("j\r", data::DeleteLastEntry);
+  }
+  EXPECT_EQ(MessageText(), "ACHTUNG: Datei nicht geschrieben!");
+  EXPECT_EQ(data::Foods.ProductCount, 648);
+  EXPECT_EQ(ReadFile("ZUSNAMEN.DAT"), names);
+  // Nothing is left beside the table.
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 5);  // the three base files and the two of the table
+}
+
+TEST_F(AdditionalTables, AnIngredientOfAGoneEntryIsUnreadable) {
+  WriteTable("DAT", 2);
+  Load();
+  const editor::Ingredient second{647, 100, data::ProductStamp(647)};
+  EditMenu("MIT EIGEN", {{1, 100, 0}, second});
+  ASSERT_TRUE(editor::ComputeMenuTotals());
+
+  // Deleted, and another entry appended under the same number.
+  Answer("j\r", data::DeleteLastEntry);
+  EditProduct("ANDERS", {100, 5});
+  data::AppendEntry();
+  ASSERT_EQ(data::Foods.ProductCount, 647);
+  EditMenu("MIT EIGEN", {{1, 100, 0}, second});
+  EXPECT_FALSE(editor::ComputeMenuTotals());
+  data::AppendEntry();
+  EXPECT_EQ(MessageText(), "Die Werte eines Produktes konnten nicht gelesen werden.");
+  EXPECT_EQ(data::Foods.ProductCount, 647);
+
+  // The table removed, or another one loaded in its place.
+  const editor::Ingredient first{646, 100, data::ProductStamp(646)};
+  EditMenu("MIT EIGEN", {first});
+  ASSERT_TRUE(editor::ComputeMenuTotals());
+  data::UnloadAdditionalTable();
+  EXPECT_FALSE(editor::ComputeMenuTotals());
+  WriteTable("E#1", 2);
+  Load("E#1");
+  EXPECT_FALSE(editor::ComputeMenuTotals());
+}
+
+// The crash test's child: every poll of the device looks at the message window, and once
+// the entry is reported as written it tells the parent and waits to be killed.
+int g_reportPipe = -1;
+bool (*g_originalPump)() = nullptr;
+bool PumpUntilReported() {
+  if (MessageText() == "Menü/Produkt in die Zusatztabelle übertragen.") {
+    const char done = 'x';
+    if (::write(g_reportPipe, &done, 1) != 1) ::_exit(3);
+    for (;;) ::pause();
+  }
+  return g_originalPump();
+}
+
+TEST_F(AdditionalTables, KilledRightAfterTheMessageTheFilesHoldTheEntry) {
+  WriteTable("DAT", 2);
+  Load();
+  EditProduct("GERETTET", {80, 321});
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(fds[0]);
+    g_reportPipe = fds[1];
+    platform::Device device = platform::CurrentDevice();
+    g_originalPump = device.Pump;
+    device.Pump = PumpUntilReported;
+    platform::InstallDevice(device);
+    platform::headless::PressButtons(1);  // the click that chose the item is still held
+    platform::headless::Wait(100);
+    platform::headless::ReleaseButtons(1);
+    data::AppendEntry();
+    ::_exit(2);  // the message never came
+  }
+  ::close(fds[1]);
+  pollfd ready{fds[0], POLLIN, 0};
+  char got = 0;
+  const bool reported = ::poll(&ready, 1, 20000) == 1 && ::read(fds[0], &got, 1) == 1;
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(fds[0]);
+  ASSERT_TRUE(reported);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGKILL);
+
+  EXPECT_EQ(ReadFile("ZUSNAMEN.DAT").size(), 3 * kName);
+  EXPECT_EQ(StoredName(2), "GERETTET");
+  EXPECT_DOUBLE_EQ(StoredValue("ZUSWERTE.DAT", 2, 1), 80);
+  EXPECT_DOUBLE_EQ(StoredValue("ZUSWERTE.DAT", 2, 2), 321);
+  data::UnloadAdditionalTable();
+  Load();
+  EXPECT_EQ(data::Foods.ProductCount, 648);
+}
+
+}  // namespace
