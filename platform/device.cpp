@@ -31,8 +31,10 @@ const Device kNullDevice = {
     RealNowMs,
 };
 
-// How long a poll that found nothing waits for the next input.
-constexpr std::uint32_t kIdleWaitMs = 5;
+// How long a poll that found nothing waits for the next input: input ends the wait at
+// once, so the wait is long unless a picture is still to be presented.
+constexpr std::uint32_t kIdleWaitMs = 50;
+constexpr std::uint32_t kPresentWaitMs = 5;
 // Pictures are presented at most once per display refresh.
 constexpr std::uint64_t kRefreshMs = 16;
 
@@ -121,7 +123,11 @@ std::uint64_t PresentCount() {
 void PollDevice() {
   if (QuitSignalled()) throw InputEnded{};
   PresentIfChanged(true);
-  if (!Presenting.device.Pump()) Presenting.device.Wait(kIdleWaitMs);
+  if (!Presenting.device.Pump()) {
+    const auto& g = graphics::Screen;
+    const bool pending = g.Active && g.Version != Presenting.version;
+    Presenting.device.Wait(pending ? kPresentWaitMs : kIdleWaitMs);
+  }
   if (QuitSignalled()) throw InputEnded{};
 }
 

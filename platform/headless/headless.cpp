@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <deque>
@@ -23,6 +24,8 @@ namespace {
 // How long the program may go on waiting after the script is used up.
 constexpr std::uint64_t kIdleEndMs = 1000;
 constexpr std::uint32_t kClickMs = 50;
+// How far the clock moves on when a poll finds nothing.
+constexpr std::uint32_t kPollStepMs = 5;
 
 struct Step {
   enum Kind { KeyCode, Move, Press, Release } kind;
@@ -82,6 +85,8 @@ bool Pump() {
 }
 
 void WaitFor(std::uint32_t ms) {
+  // Small steps keep a click's press and release apart for the program's polls.
+  ms = std::min(ms, kPollStepMs);
   if (!State.script.empty()) {
     const std::uint64_t next = State.script.front().at;
     if (next <= State.now + ms) {
