@@ -27,7 +27,11 @@ Text255 FoldName(std::string_view text) {
   return out;
 }
 
-std::optional<std::int32_t> ParseWholeNumber(std::string_view text) {
+namespace {
+
+// The whole-number syntax without the range test: the value, or one past the limit when
+// the digits go beyond a 32-bit signed number, so that "however large" stays a number.
+std::optional<std::int64_t> ParseWholeSyntax(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
@@ -51,15 +55,19 @@ std::optional<std::int32_t> ParseWholeNumber(std::string_view text) {
     else if (base == 16 && c >= 'A' && c <= 'F')
       digit = c - 'A' + 10;
     if (digit < 0) return std::nullopt;
-    value = value * base + digit;
-    if (value > limit) return std::nullopt;
+    if (value <= limit) value = value * base + digit;
   }
-  return static_cast<std::int32_t>(negative ? -value : value);
+  if (value > limit) value = limit + 1;
+  return negative ? -value : value;
 }
 
-}  // namespace editor
+}  // namespace
 
-namespace editor {
+std::optional<std::int32_t> ParseWholeNumber(std::string_view text) {
+  const auto value = ParseWholeSyntax(text);
+  if (!value || *value < -2147483648LL || *value > 2147483647LL) return std::nullopt;
+  return static_cast<std::int32_t>(*value);
+}
 
 using namespace platform::text_literals;
 
@@ -81,9 +89,11 @@ LookupResult LookupProduct(const Text255& ordinal) {
     Text255 answer;
     ui::AskLine(Text255{}, answer);
     if (ordinal == "1" && answer.empty()) return {};
-    const auto number = ParseWholeNumber(answer.view());
+    // A digit string too large for a whole number is still a number, and out of range.
+    const auto number = ParseWholeSyntax(answer.view());
     if (number) {
-      if (*number >= 0 && *number <= data::Foods.ProductCount) return {Text255{}, *number};
+      if (*number >= 0 && *number <= data::Foods.ProductCount)
+        return {Text255{}, static_cast<std::int32_t>(*number)};
     } else if (!answer.empty() && answer.size() <= kMaxSearchLength) {
       return {answer, 0};
     }

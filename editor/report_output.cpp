@@ -126,7 +126,10 @@ bool ShowReport() {
       ui::AppendMainLine((*text)[kFirstIngredientLine + static_cast<std::size_t>(i)], false);
     }
   }
-  ui::AppendMainLine(Text255{}, true);
+  // The closing pair stays below the last ingredients: clearing the window for it would
+  // take the ingredients of this page away before anyone could read them. On a full window
+  // the prompt takes the last row alone.
+  if (ui::Dialogue.MainWindowLine < kLastMainRow) ui::AppendMainLine(Text255{}, false);
   ui::AppendMainLine(
       menu ? "Das waren die Zutaten, es folgen die Inhaltsstoffe - bitte Taste drücken."_cp
            : "Es folgen die Inhaltsstoffe - bitte Taste drücken."_cp,
@@ -141,6 +144,18 @@ bool PrinterReady() {
   return platform::printer::PrinterReady();
 }
 
+bool SendToPrinter(const std::vector<Text255>& text) {
+  platform::printer::PrinterDevice prn;
+  int rc =
+      platform::printer::OpenPrinter(prn, "Nutrobix " + platform::Cp437ToUtf8(Editor.Name.view()));
+  for (std::size_t i = 0; i < text.size() && rc == platform::kIoOk; ++i)
+    rc = platform::printer::WritePrinter(prn, std::string(text[i].view()) + std::string(kLineEnd));
+  // The job is sent when the device closes: a failure there fails the whole output, so
+  // that no lost job is ever reported as printed.
+  const int closed = prn.open ? platform::printer::ClosePrinter(prn) : platform::kIoNotOpen;
+  return rc == platform::kIoOk && closed == platform::kIoOk;
+}
+
 bool PrintReport() {
   ui::HideMouse();
   if (!PrinterReady()) return Refuse("Der Drucker ist leider nicht bereit."_cp);
@@ -148,17 +163,7 @@ bool PrintReport() {
   const auto text = BuildReportText();
   if (!text) return Refuse(kUnreadableRefusal);
   ui::ShowMessage("Ich gebe das Menü/Produkt auf den Drucker aus."_cp);
-  platform::printer::PrinterDevice prn;
-  int rc =
-      platform::printer::OpenPrinter(prn, "Nutrobix: " + platform::Cp437ToUtf8(Editor.Name.view()));
-  for (const Text255& line : *text) {
-    if (rc != platform::kIoOk) break;
-    rc = platform::printer::WritePrinter(prn, std::string(line.view()) + std::string(kLineEnd));
-  }
-  // The job is sent when the device closes: a failure there fails the whole output.
-  const int closed = prn.open ? platform::printer::ClosePrinter(prn) : platform::kIoNotOpen;
-  if (rc != platform::kIoOk || closed != platform::kIoOk)
-    return Refuse("Druckerausgabe ist fehlgeschlagen."_cp);
+  if (!SendToPrinter(*text)) return Refuse("Druckerausgabe ist fehlgeschlagen."_cp);
   ui::ShowMessage("Druckerausgabe beendet."_cp);
   ui::ShowMouse();
   return true;

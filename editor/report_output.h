@@ -34,6 +34,9 @@ bool ShowReport();
 bool PrinterReady();
 // "Edit ausdrucken": the report text as one printer job.
 bool PrintReport();
+// Its printing step: opens the device, writes every line with CR LF and closes it, which
+// sends the job. False when any of these failed, the sending included.
+bool SendToPrinter(const std::vector<Text255>& text);
 // "Edit abspeichern": the report text into ReportFileName() in the current directory.
 bool SaveReport();
 // "Edit löschen": back to Empty, without asking.
