@@ -30,7 +30,9 @@ std::string KeyRow() {
 }
 
 std::string AreaRow(const std::string& text) {
-  return "█" + text + Repeat("█", 79 - text.size());
+  std::size_t characters = 0;  // UTF-8: every byte that does not continue a character
+  for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return "█" + text + Repeat("█", 79 - characters);
 }
 
 std::string ScrolledRow(const std::string& text) {

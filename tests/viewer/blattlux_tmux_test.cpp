@@ -64,6 +64,24 @@ TEST_F(Blattlux, ShowsTheFrameTheFileNameAndTheFirstPage) {
   EXPECT_NE(colours[24].find("\x1b[30m\x1b[47m "), std::string::npos) << colours[24];
 }
 
+TEST_F(Blattlux, AMenuReportShowsItsCodePage437TextInUnicode) {
+  // The head of a saved menu report, bytes as Nutrobix writes them.
+  WriteFile("APFELKUC.MEN",
+            "Das Men\x81/Produkt hei\xE1t APFELKUCHEN MIT SAHNE\r\n"
+            "und es besteht aus\r\n\r\n"
+            "  250 g  \x8E"
+            "PFEL, ROH\r\n\r\n"
+            "und es enth\x84lt mindestens:\r\n");
+  TmuxSession s(80, 25, In({"apfelkuc.men"}));
+  const Rows rows = WaitForRow(s, AreaRow("und es enthält mindestens:"));
+  ASSERT_GE(rows.size(), 7u);
+  EXPECT_EQ(rows[0], TitleRow("apfelkuc"));
+  EXPECT_EQ(rows[1], AreaRow("Das Menü/Produkt heißt APFELKUCHEN MIT SAHNE"));
+  EXPECT_EQ(rows[2], AreaRow("und es besteht aus"));
+  EXPECT_EQ(rows[3], AreaRow(""));
+  EXPECT_EQ(rows[4], AreaRow("  250 g  ÄPFEL, ROH"));
+}
+
 TEST_F(Blattlux, FileNameFieldShowsThePartBeforeTheFirstDot) {
   struct Case {
     std::string file;
