@@ -1,0 +1,49 @@
+// The online help window: the item's text, a blank line and the closing line, until ESC or
+// a click.
+#include "info/help.h"
+
+#include "info/help_texts.h"
+#include "platform/keyboard.h"
+#include "ui/graphics_start.h"
+#include "ui/message_window.h"
+#include "ui/windows.h"
+
+namespace info {
+
+using namespace platform::text_literals;
+
+namespace {
+
+constexpr std::uint8_t kEsc = 27;
+
+// One pass of the wait: the waiting key or a blank; any mouse button counts as ESC.
+std::uint8_t NextHelpKey() {
+  std::uint8_t c = ' ';
+  if (platform::keyboard::KeyPressed()) c = platform::keyboard::ReadKey();
+  std::int16_t x = 0, y = 0, buttons = 0;
+  ui::ReadMouse(x, y, buttons);
+  return buttons != 0 ? kEsc : c;
+}
+
+}  // namespace
+
+void ShowHelp(std::int16_t menu, std::int16_t item) {
+  ui::Dialogue.HelpWindowLine = 0;
+  ui::WindowHandle handle = -1;
+  ui::OpenWindow(20, 5, 60, 15, 11, 1, handle, "Online-Hilfe"_cp);
+  // Without its window the help must not write into, or close, whatever window the
+  // handle variable named before.
+  if (ui::Windows.WindowError != 0) return;
+  ui::Dialogue.HelpWindow = handle;
+  for (const Text255& line : HelpLines(menu, item)) ui::AppendHelpLine(line);
+  ui::AppendHelpLine(" "_cp);
+  ui::WriteWindowText(handle, 1, ui::Dialogue.HelpWindowLine, 14,
+                      "<ESC> oder Mausklick beendet die Hilfe."_cp);
+  while (NextHelpKey() != kEsc) {
+  }
+  ui::CloseWindow(handle);
+  ui::Dialogue.HelpWindow = -1;
+  ui::WaitMouseRelease();
+}
+
+}  // namespace info
