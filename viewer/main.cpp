@@ -28,10 +28,10 @@ void ShowUsage() {
   viewer::EndTerminal(false);
 }
 
-void RefuseTerminal(int columns, int rows) {
+void RefuseTerminal(viewer::TerminalStart why, int columns, int rows) {
   platform::console::WriteLine(
       "Blattlux braucht ein Terminal von mindestens 80 x 25 Zeichen."_cp.view());
-  if (columns > 0)
+  if (why == viewer::TerminalStart::kTooSmall)
     platform::console::WriteLine(("Dieses hat nur "_cp + std::to_string(columns) + " x " +
                                   std::to_string(rows) + " Zeichen."_cp)
                                      .view());
@@ -42,8 +42,9 @@ void RefuseTerminal(int columns, int rows) {
 int main(int argc, char** argv) {
   int columns = 0;
   int rows = 0;
-  if (viewer::StartTerminal(columns, rows) != viewer::TerminalStart::kStarted) {
-    RefuseTerminal(columns, rows);
+  if (const viewer::TerminalStart start = viewer::StartTerminal(columns, rows);
+      start != viewer::TerminalStart::kStarted) {
+    RefuseTerminal(start, columns, rows);
     return 0;
   }
   viewer::InitViewerScreen();

@@ -39,7 +39,9 @@ struct TerminalRecord {
   bool brightColors = false;          // 16 colours: bright ink uses colours 8..15, else bold
   std::array<short, 16 * 8> pairs{};  // colour pair of (ink, background); 0 = not made yet
   short nextPair = 1;
-  std::array<int, 16> keys{};  // DOS key codes read but not yet taken
+  // DOS key codes read but not yet taken: one terminal key at most (two codes); keys not
+  // yet asked for wait in the terminal's own input buffer, so none is lost.
+  std::array<int, 16> keys{};
   std::size_t keyHead = 0;
   std::size_t keyCount = 0;
 };
@@ -119,7 +121,7 @@ void ScrollRows(int top0, int bottom0, int direction) {
 }
 
 void PushKey(int code) {
-  if (Terminal.keyCount == Terminal.keys.size()) return;  // a full buffer drops, as the BIOS did
+  if (Terminal.keyCount == Terminal.keys.size()) return;
   Terminal.keys[(Terminal.keyHead + Terminal.keyCount++) % Terminal.keys.size()] = code;
 }
 

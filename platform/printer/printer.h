@@ -28,8 +28,8 @@ namespace platform::printer {
 // stand-in for "the BIOS reports the printer as not busy").
 bool PrinterReady();
 
-// The open device: the text written so far (CP437) and the job's title. Move-only in
-// spirit; a device that is destroyed while open sends nothing.
+// The open device: the text written so far (CP437) and the job's title. A device that is
+// dropped while open sends nothing.
 struct PrinterDevice {
   bool open = false;
   std::string title;
