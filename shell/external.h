@@ -31,6 +31,16 @@ bool AskViewerFile();
 // The command tail split at blanks as DOS splits it, each part converted to UTF-8.
 std::vector<std::string> SplitCommandTail(const Text255& tail);
 
+// How a program of RunExternal is started: `path` with `args`, or, when `result` is not
+// kExecOk, not at all (the error box explains `result`). Without a terminal the program is
+// wrapped into "x-terminal-emulator -e"; without one of those it cannot be started.
+struct ChildCommand {
+  int result = 0;
+  std::string path;
+  std::vector<std::string> args;
+};
+ChildCommand ChildCommandFor(const Text255& programPath, const Text255& tail, bool haveTerminal);
+
 // "blattlux" in the current directory, else beside the running nutrobix; empty when neither
 // exists.
 std::string FindViewerProgram();

@@ -1,0 +1,167 @@
+// The main screen: menus, backdrop, permanent windows, ready message and chime.
+#include "app/main_screen.h"
+
+#include <array>
+#include <cstdint>
+
+#include "editor/editor_contents.h"
+#include "platform/graphics.h"
+#include "platform/sound.h"
+#include "ui/graphics_start.h"
+#include "ui/menus.h"
+#include "ui/message_window.h"
+#include "ui/windows.h"
+
+namespace app {
+
+using namespace platform::text_literals;
+using platform::Text255;
+namespace gfx = platform::graphics;
+
+namespace {
+
+constexpr Text255 kSeparator = "----------------"_cp;
+
+// One menu of the bar: its title and its items in order; an empty text is a separator.
+struct MenuContents {
+  Text255 title;
+  std::array<Text255, ui::kMenuItems> items;
+};
+
+const std::array<MenuContents, 6> kMenuContents = {{
+    {"Programm"_cp,
+     {"Informationen"_cp,
+      "Dank an"_cp,
+      {},
+      "Zusatz laden"_cp,
+      "E#1-Zusatz laden"_cp,
+      "E#2-Zusatz laden"_cp,
+      "E#3-Zusatz laden"_cp,
+      "Info über Zusatz"_cp,
+      "Eintrag ergänzen"_cp,
+      "CLR letzten Ein."_cp,
+      "Zusatz entfernen"_cp,
+      {},
+      "DOS aufrufen    "_cp,
+      "Blattlux starten"_cp,
+      {},
+      "Programm beenden"_cp}},
+    {"  Edit"_cp,
+     {"Editiere Produkt"_cp,
+      "Editiere Menü"_cp,
+      {},
+      "Edit darstellen"_cp,
+      {},
+      "Edit ausdrucken"_cp,
+      "Edit abspeichern"_cp,
+      {},
+      "Edit löschen"_cp}},
+    {"Vitamine"_cp,
+     {"Vitamin A"_cp, "Vitamin B1"_cp, "Vitamin B2"_cp, "Vitamin B6"_cp, "Vitamin B12"_cp,
+      "Vitamin C"_cp, "Vitamin D"_cp, "Vitamin E"_cp, "Vitamin K"_cp}},
+    {"Vitamine"_cp, {"Niacin"_cp, "Folsäure"_cp, "Pantothensäure"_cp, "Biotin"_cp}},
+    {"N-Stoffe"_cp, {"Eiweiße"_cp, "Fette"_cp, "Kohlenhydrate"_cp, "Ballaststoffe"_cp}},
+    {"Mineral"_cp,
+     {"Natrium"_cp, "Kalium"_cp, "Calcium"_cp, "Phosphor"_cp, "Magnesium"_cp, "Eisen"_cp, "Jod"_cp,
+      "Fluor"_cp, "Mangan"_cp, "Kupfer"_cp, "Zink"_cp}},
+}};
+
+// The number of items of each menu (the separators in between count as items).
+constexpr std::array<int, 6> kItemCounts = {16, 9, 9, 4, 4, 11};
+
+// Colours of menus 3..7 (fill, frame, text, mark); menus 1, 2 and the bar keep the defaults.
+struct MenuColorOverride {
+  int menu;
+  ui::MenuColorSet colors;
+};
+constexpr std::array<MenuColorOverride, 5> kMenuColorOverrides = {{
+    {3, {2, 11, 15, 12}},
+    {4, {2, 11, 15, 12}},
+    {5, {4, 11, 14, 12}},
+    {6, {5, 11, 11, 12}},
+    {7, {6, 11, 14, 12}},
+}};
+
+// The third line of the name box.
+constexpr Text255 kAuthorLine = "Das Team"_cp;
+
+void SolidBox(int x1, int y1, int x2, int y2, int fill, int outline) {
+  gfx::setfillstyle(gfx::SOLID_FILL, fill);
+  gfx::bar(x1, y1, x2, y2);
+  gfx::setcolor(outline);
+  gfx::rectangle(x1, y1, x2, y2);
+}
+
+}  // namespace
+
+void FillMenus() {
+  for (std::size_t m = 0; m < kMenuContents.size(); ++m) {
+    const auto menu = static_cast<std::int16_t>(m + 1);
+    ui::SetMenuItem(menu, 0, kMenuContents[m].title);
+    for (int i = 1; i <= kItemCounts[m]; ++i) {
+      const Text255& text = kMenuContents[m].items[static_cast<std::size_t>(i - 1)];
+      const auto item = static_cast<std::int16_t>(i);
+      if (text.empty()) {
+        ui::SetMenuItem(menu, item, kSeparator);
+        ui::SetMenuItemState(menu, item, ui::kItemDisabled);
+      } else {
+        ui::SetMenuItem(menu, item, text);
+      }
+    }
+  }
+  for (const MenuColorOverride& o : kMenuColorOverrides)
+    ui::Menus.MenuColors[static_cast<std::size_t>(o.menu)] = o.colors;
+}
+
+bool StartGraphicsPhase() {
+  if (!ui::StartGraphics()) return false;
+  gfx::cleardevice();
+  ui::Dialogue.MainWindowLine = 0;
+  editor::EmptyEditor();
+  gfx::setlinestyle(gfx::SOLID_LINE, 0, gfx::NORM_WIDTH);
+  FillMenus();
+  ShowMainScreen("Nutrobix ist jetzt bereit."_cp);
+  return true;
+}
+
+void ShowMainScreen(const Text255& readyText) {
+  if (ui::Graphics.ColorMode) DrawBackdrop();
+  ui::DrawMenuBar();
+  // The two permanent windows keep nothing under them.
+  ui::Windows.SaveBackground = false;
+  ui::OpenWindow(2, 3, 76, 18, 12, 1, ui::Dialogue.MainWindow, "Nutrobix"_cp);
+  ui::OpenWindow(2, 22, 58, 22, 12, 1, ui::Dialogue.MessageWindow, "Mitteilungen"_cp);
+  ui::ShowMessage(readyText);
+  ui::ShowMouse();
+  StartChime();
+  ui::Windows.SaveBackground = true;
+}
+
+void DrawBackdrop() {
+  gfx::setfillpattern({0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33}, 2);
+  gfx::floodfill(0, 0, 15);
+  SolidBox(500, 290, 600, 330, 7, 15);
+  SolidBox(505, 331, 606, 335, 0, 0);
+  SolidBox(601, 295, 606, 331, 0, 0);
+  gfx::setcolor(0);
+  gfx::outtextxy(504, 295, "NUTROBIX 2.2");
+  gfx::outtextxy(518, 307, "   by  ");
+  gfx::outtextxy(508, 320, kAuthorLine.view());
+  gfx::setcolor(11);
+  gfx::outtextxy(503, 294, "NUTROBIX 2.2");
+  gfx::outtextxy(517, 306, "   by  ");
+  gfx::setcolor(10);
+  gfx::outtextxy(507, 319, kAuthorLine.view());
+}
+
+void StartChime() {
+  // Keys typed meanwhile stay in the keyboard buffer for the main loop.
+  for (int i = 1; i <= 5; ++i) {
+    platform::sound::Sound(100 * i + 100);
+    platform::sound::Delay(static_cast<std::uint32_t>(20 * i));
+    platform::sound::NoSound();
+    platform::sound::Delay(static_cast<std::uint32_t>(100 - 20 * i));
+  }
+}
+
+}  // namespace app
