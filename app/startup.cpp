@@ -1,14 +1,16 @@
 // Start-up and shut-down.
 #include "app/startup.h"
 
+#include "app/main_loop.h"
+#include "app/main_screen.h"
 #include "data/additional_tables.h"
 #include "data/catalogue.h"
 #include "data/food_files.h"
 #include "platform/console.h"
 #include "platform/device.h"
 #include "platform/graphics.h"
-#include "platform/keyboard.h"
 #include "ui/graphics_start.h"
+#include "ui/menus.h"
 #include "ui/windows.h"
 
 namespace app {
@@ -30,18 +32,13 @@ bool RunTextPhase() {
 void InitToolkit() {
   ui::RegisterDrivers();
   ui::ResetMouseState();
+  ui::InitMenus();
   ui::InitWindows();
-}
-
-void WaitUntilClosed() {
-  // Until the main screen exists, keys are read and dropped; the poll ends the wait by
-  // throwing InputEnded once the window is closed.
-  for (;;)
-    if (platform::keyboard::KeyPressed()) platform::keyboard::ReadKey();
 }
 
 void ShutDown() {
   if (platform::graphics::Screen.Active) {
+    ui::RemoveMenuBar();
     ui::HideMouse();
     platform::graphics::cleardevice();
     platform::graphics::closegraph();
@@ -54,9 +51,10 @@ int Run() {
   InitToolkit();
   if (!RunTextPhase()) return 0;
   try {
-    if (ui::StartGraphics()) WaitUntilClosed();
+    if (StartGraphicsPhase()) RunMainLoop();
   } catch (const platform::InputEnded&) {
-    // The window was closed, a signal came, or a test script is used up: end in order.
+    // The window was closed, a signal came, or a test script is used up: end in order,
+    // as after "Programm beenden".
   }
   ShutDown();
   return 0;

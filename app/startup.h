@@ -18,11 +18,8 @@ void InitToolkit();
 // order. False when a file failed; its one line has been written.
 bool RunTextPhase();
 
-// The graphics phase until the main screen exists: waits until the window is closed
-// (ends by platform::InputEnded).
-void WaitUntilClosed();
-
-// Hides the pointer, clears and closes the graphics screen, closes the value files.
+// Removes the menu bar, hides the pointer, clears and closes the graphics screen, closes the
+// value files.
 void ShutDown();
 
 // The whole program: the exit code is 0 on every path.
