@@ -14,6 +14,7 @@
 #include "data/food_files.h"
 #include "editor/editor_contents.h"
 #include "platform/headless/headless.h"
+#include "platform/keyboard.h"
 #include "platform/text.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/temp_dir.h"

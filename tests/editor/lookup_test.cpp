@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/keyboard.h"
 #include "tests/editor/editor_screen.h"
 
 namespace {
