@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "data/additional_tables.h"
+#include "data/food_files.h"
 #include "info/help_texts.h"
+#include "platform/device.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/temp_dir.h"
 #include "ui/menu_events.h"
 
 namespace {
@@ -300,6 +304,54 @@ TEST(MainLoopWithoutMouse, TheKeyboardAloneWorksTheMenus) {
   ui::Menus = ui::MenuState{};
   ui::Windows = ui::WindowState{};
   platform::console::SetCapture(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class WholeProgram : public testsupport::InTempDir {
+ protected:
+  void SetUp() override {
+    InTempDir::SetUp();
+    platform::console::SetCapture(&console_);
+    testsupport::WriteBaseFiles();
+    testsupport::ResetApplication(gfx::VGA, true);
+  }
+  void TearDown() override {
+    ui::Menus = ui::MenuState{};
+    ui::Windows = ui::WindowState{};
+    platform::console::SetCapture(nullptr);
+    InTempDir::TearDown();
+  }
+  std::string console_;
+};
+
+TEST_F(WholeProgram, ProgrammBeendenShutsDownInOrder) {
+  hl::Wait(600);
+  hl::ExtendedKey(ui::kKeyAltF1);
+  hl::Wait(50);
+  hl::ExtendedKey(ui::kKeyUp);  // stays on the first item
+  hl::Wait(50);
+  for (int i = 0; i < 15; ++i) hl::ExtendedKey(ui::kKeyDown), hl::Wait(30);
+  hl::Key(ui::kKeyEnter);
+  EXPECT_EQ(app::Run(), 0);
+  EXPECT_TRUE(app::Shell.QuitRequested);
+  EXPECT_FALSE(ui::Menus.MenuBarVisible);
+  EXPECT_FALSE(gfx::Screen.Active);
+  EXPECT_EQ(hl::ScreensClosed(), 1);
+  EXPECT_FALSE(data::Foods.BaseValuesFile.IsOpen());
+  EXPECT_EQ(console_, "Ich lade Daten nach, bitte warten.\n");
+}
+
+TEST_F(WholeProgram, AQuitSignalEndsTheLoopLikeProgrammBeenden) {
+  hl::Wait(800);
+  platform::SignalQuit();
+  EXPECT_EQ(app::Run(), 0);
+  EXPECT_FALSE(app::Shell.QuitRequested);
+  EXPECT_FALSE(gfx::Screen.Active);
+  EXPECT_FALSE(data::Foods.BaseValuesFile.IsOpen());
+  platform::ClearQuit();
 }
 
 }  // namespace
