@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Both programs together: nutrobix in a window under a private Xvfb, started from a pane of
+# a private tmux server, composes and saves a menu, starts blattlux on it through the menu;
+# blattlux shows the report in the pane, ESC ends it, and nutrobix comes back and is ready:
+# its menus answer again and "Programm beenden" ends it with exit code 0.
+set -u
+nutrobix=$1
+share=$2
+tmp=$(mktemp -d)
+sock="nutrobix-both-$$"
+xvfb_pid=
+tm() { timeout 20 tmux -f /dev/null -L "$sock" "$@"; }
+cleanup() {
+  tm kill-server >/dev/null 2>&1
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  tm capture-pane -p -t t 2>/dev/null
+  exit 1
+}
+pane() { tm capture-pane -p -t t 2>/dev/null; }
+# Waits up to $2 seconds until the pane holds the fixed text $1.
+wait_pane() {
+  for _ in $(seq $(($2 * 10))); do pane | grep -qF -- "$1" && return 0; sleep 0.1; done
+  return 1
+}
+window() { xdotool search --name '^Nutrobix$' 2>/dev/null | head -1; }
+# Waits for the window, gives it the keyboard and keeps the pointer away from it.
+focus_window() {
+  local wid=
+  for _ in $(seq 150); do wid=$(window); [ -n "$wid" ] && break; sleep 0.1; done
+  [ -n "$wid" ] || fail "no window"
+  timeout 10 xdotool mousemove 1599 1199 windowfocus --sync "$wid" || fail "focus"
+  sleep 0.7  # the start chime, during which keys only wait
+}
+keys() { timeout 30 xdotool key --delay 120 "$@" || fail "xdotool key $*"; sleep 0.4; }
+type_line() { timeout 30 xdotool type --delay 80 "$1" || fail "xdotool type"; keys Return; }
+
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -1 "$tmp/display")"
+
+mkdir "$tmp/run"
+cp "$share"/PRONAMEN.DAT "$share"/PROWERTE.DAT "$share"/VITAINFO.DAT "$tmp/run/"
+cmd="cd $tmp/run && DISPLAY=$DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LANG=C.UTF-8 $nutrobix; printf EXIT=\$?; sleep 600"
+tm new-session -d -s t -x 100 -y 30 "$cmd" || fail "tmux did not start"
+tm pipe-pane -t t "cat >> $tmp/terminal.log" || fail "no log of the pane"
+
+focus_window
+# "  Edit" / "Editiere Menü": one ingredient, product 1, 250 g; then the end mark and a name.
+keys alt+F2 Down Return
+type_line 1
+type_line 250
+type_line 0
+sleep 1
+type_line TEST
+# "Edit abspeichern" is the fourth selectable item after the first.
+keys alt+F2 Down Down Down Down Return
+for _ in $(seq 50); do [ -s "$tmp/run/TEST.MEN" ] && break; sleep 0.1; done
+[ -s "$tmp/run/TEST.MEN" ] || fail "TEST.MEN was not saved"
+
+# "Programm" / "Blattlux starten": eleven selectable items below the first.
+keys alt+F1 Down Down Down Down Down Down Down Down Down Down Down Return
+type_line TEST
+type_line m
+wait_pane "Das Menü/Produkt heißt TEST" 15 || fail "blattlux does not show the report"
+[ -z "$(window)" ] || fail "the window stayed open while blattlux ran"
+tm send-keys -t t Escape
+
+# Back: a new window; its menus work, and "Programm beenden" (twelve items down) ends it.
+focus_window
+keys alt+F1 Down Down Down Down Down Down Down Down Down Down Down Down Return
+wait_pane "EXIT=0" 15 || fail "nutrobix did not end with exit code 0 after the return"
+# The notice went to the terminal before the viewer drew over it.
+grep -qF "Nutrobix startet Blattlux." "$tmp/terminal.log" || fail "no notice in the terminal"
+echo ok
