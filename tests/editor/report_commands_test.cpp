@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 
 #include "editor/edit_menu.h"
@@ -95,6 +98,30 @@ TEST_F(Reports, ANameTheFileSystemRefusesIsNotCreated) {
   Editor.Name = "BROT MIT BUTTER"_cp;  // a blank is not cleaned away
   EXPECT_TRUE(Run(editor::SaveReport));
   EXPECT_EQ(Files(), std::vector<std::string>{"BROT MIT.MEN"});
+}
+
+TEST_F(Reports, AFirstWriteThatFailsIsACreationFailure) {
+  HoldFruehstueck();
+  fs::create_symlink("/dev/full", "FRÜHSTÜC.MEN");  // every write: no space left
+  EXPECT_FALSE(Run(editor::SaveReport));
+  EXPECT_EQ(Message(), "Datei konnte nicht angelegt werden.");
+}
+
+TEST_F(Reports, ALaterWriteThatFailsIsReported) {
+  HoldFruehstueck();
+  // Files may grow to 100 bytes only: the first line fits, a later one does not.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit previous{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+  rlimit small = previous;
+  small.rlim_cur = 100;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool saved = Run(editor::SaveReport);
+  ::setrlimit(RLIMIT_FSIZE, &previous);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(Message(), "Datei konnte nicht korrekt verarbeitet werden.");
+  const std::string bytes = testsupport::ReadFile("FRÜHSTÜC.MEN");
+  EXPECT_EQ(bytes, testsupport::ExpectedMenuReport().substr(0, 100));  // the lines before it
 }
 
 TEST_F(Reports, AnUnreadableValueRecordRefusesTheReport) {
