@@ -23,7 +23,7 @@ struct CatalogueRow {
   Text255 entryPrompt;   // the nutrient's name in the questions of a new product
 };
 
-// Rows 1..30; row 0 is unused so that the table is indexed like the specification's slots.
+// Rows 1..30; row 0 is unused so that the table is indexed by slot and report line.
 extern const std::array<CatalogueRow, kSlotCount + 1> NutrientCatalogue;
 
 // The daily amounts by report line (line 1: 2200 kcal, line 2: 9200 kJ, lines 4 and 5:
