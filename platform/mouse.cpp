@@ -46,7 +46,10 @@ void HideCursor() {
 
 void GetPosition(int& x, int& y, int& buttons) {
   ++Driver.Calls[3];
-  PollDevice();
+  // A button change that an earlier poll (a key test, say) collected is reported before the
+  // device is polled again, or a quick click's release could hide its press.
+  if (!Driver.UnreadButtonChange) PollDevice();
+  Driver.UnreadButtonChange = false;
   x = Driver.X;
   y = Driver.Y;
   buttons = Driver.Buttons;
@@ -65,6 +68,7 @@ void RealMouseMoved(int x, int y) {
 }
 
 void RealButtons(int mask) {
+  if ((mask & 7) != Driver.Buttons) Driver.UnreadButtonChange = true;
   Driver.Buttons = mask & 7;
 }
 

@@ -18,6 +18,7 @@ struct DriverState {
   int ReportedButtons = 3;                // button count function 0 reports (0xFFFF happens)
   int X = 0, Y = 0;                       // pointer position in framebuffer pixels
   int Buttons = 0;                        // bit 0 left, bit 1 right, bit 2 middle
+  bool UnreadButtonChange = false;        // a button change no GetPosition has reported yet
   int CursorLevel = -1;                   // visible at 0; show raises up to 0, hide lowers
   int HotX = 0, HotY = 0;                 // hot spot of the shape
   std::array<std::uint16_t, 32> Shape{};  // 16 screen-mask rows, then 16 cursor-mask rows

@@ -110,6 +110,22 @@ TEST_F(Headless, EveryPressAndReleaseIsSeenByAPoll) {
   EXPECT_EQ(y, 0);
 }
 
+TEST_F(Headless, AClickCollectedByAKeyTestIsStillSeenByTheNextMouseRead) {
+  // The main loop tests for a key (which polls the device) before it reads the mouse: a
+  // press and release that arrive together must not pass unseen between the two.
+  int x = 0, y = 0, buttons = 0;
+  platform::mouse::Reset(buttons);
+  hl::PressButtons(1);
+  hl::ReleaseButtons(1);
+  std::vector<int> seen;
+  while (!hl::ScriptUsedUp()) {
+    EXPECT_FALSE(platform::keyboard::KeyPressed());
+    platform::mouse::GetPosition(x, y, buttons);
+    if (seen.empty() || seen.back() != buttons) seen.push_back(buttons);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{1, 0}));
+}
+
 TEST_F(Headless, ThePointerIsDrawnOnlyIntoThePresentedPicture) {
   int buttons = 0;
   platform::mouse::Reset(buttons);
