@@ -32,9 +32,12 @@ const Device kNullDevice = {
 };
 
 // How long a poll that found nothing waits for the next input: input ends the wait at
-// once, so the wait is long unless a picture is still to be presented.
+// once, so the wait is long when the program has been idle for a while. Right after input
+// or drawing the program is usually still at work (a pull-down opens, then its highlight is
+// drawn a pass later), so the polls then wait only briefly and the picture follows at once.
 constexpr std::uint32_t kIdleWaitMs = 50;
-constexpr std::uint32_t kPresentWaitMs = 5;
+constexpr std::uint32_t kBusyWaitMs = 5;
+constexpr std::uint64_t kBusySpellMs = 250;
 // Pictures are presented at most once per display refresh.
 constexpr std::uint64_t kRefreshMs = 16;
 
@@ -46,6 +49,8 @@ struct PresentState {
   std::uint64_t last_ms = 0;
   std::uint64_t count = 0;
   std::vector<std::uint8_t> frame;
+  std::uint64_t version_polled = ~std::uint64_t{0};  // graphics version at the last poll
+  std::uint64_t last_activity_ms = 0;                // last poll that saw input or drawing
 };
 PresentState Presenting;
 
@@ -123,10 +128,15 @@ std::uint64_t PresentCount() {
 void PollDevice() {
   if (QuitSignalled()) throw InputEnded{};
   PresentIfChanged(true);
-  if (!Presenting.device.Pump()) {
-    const auto& g = graphics::Screen;
+  const auto& g = graphics::Screen;
+  const bool input = Presenting.device.Pump();
+  const std::uint64_t now = Presenting.device.NowMs();
+  if (input || g.Version != Presenting.version_polled) Presenting.last_activity_ms = now;
+  Presenting.version_polled = g.Version;
+  if (!input) {
     const bool pending = g.Active && g.Version != Presenting.version;
-    Presenting.device.Wait(pending ? kPresentWaitMs : kIdleWaitMs);
+    const bool busy = now - Presenting.last_activity_ms < kBusySpellMs;
+    Presenting.device.Wait(pending || busy ? kBusyWaitMs : kIdleWaitMs);
   }
   if (QuitSignalled()) throw InputEnded{};
 }
