@@ -535,7 +535,11 @@ Outcome BuildInfoTexts(const fs::path& source, const fs::path& outFile) {
 std::string TableCsv(const std::vector<data::NameRecord>& names,
                      const std::vector<data::ValueRecord>& values) {
   std::string csv = "Nr;Name";
-  for (int s = 1; s <= kSlotCount; ++s) csv += ";" + CsvField(SlotHeader(s));
+  // Appended piecewise: GCC 12 warns wrongly (-Wrestrict) about ";" + std::string here.
+  for (int s = 1; s <= kSlotCount; ++s) {
+    csv += ';';
+    csv += CsvField(SlotHeader(s));
+  }
   csv += "\r\n";
   for (std::size_t i = 0; i < names.size(); ++i) {
     csv += std::to_string(i + 1) + ";" +
