@@ -58,42 +58,12 @@ std::string Cp437ToUtf8(std::string_view cp437) {
 std::string Utf8ToCp437(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    auto c = static_cast<unsigned char>(utf8[i]);
-    std::size_t extra = 0;
-    char32_t cp = 0;
-    if (c < 0x80) {
-      cp = c;
-    } else if ((c & 0xE0) == 0xC0) {
-      cp = c & 0x1Fu;
-      extra = 1;
-    } else if ((c & 0xF0) == 0xE0) {
-      cp = c & 0x0Fu;
-      extra = 2;
-    } else if ((c & 0xF8) == 0xF0) {
-      cp = c & 0x07u;
-      extra = 3;
-    } else {
-      ++i;  // a stray continuation byte or an invalid lead byte
-      continue;
-    }
-    if (i + extra >= utf8.size()) break;  // a sequence cut off at the end
-    bool ok = true;
-    for (std::size_t k = 1; k <= extra; ++k) {
-      auto cc = static_cast<unsigned char>(utf8[i + k]);
-      if ((cc & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
-      cp = (cp << 6) | (cc & 0x3Fu);
-    }
-    if (!ok) {
-      ++i;
-      continue;
-    }
-    i += extra + 1;
-    int b = cp < 128 ? static_cast<int>(cp) : Cp437FromCodePoint(cp);
+  while (!utf8.empty()) {
+    detail::Utf8Char ch = detail::DecodeUtf8(utf8);
+    if (ch.size == 0) break;  // a sequence cut off at the end
+    utf8.remove_prefix(ch.size);
+    if (!ch.ok) continue;
+    int b = Cp437FromCodePoint(ch.cp);
     if (b >= 0) out.push_back(static_cast<char>(b));
   }
   return out;

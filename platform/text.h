@@ -88,6 +88,41 @@ std::string Utf8ToCp437(std::string_view utf8);
 int Cp437FromCodePoint(char32_t cp);
 
 namespace detail {
+// One UTF-8 sequence read from the front of a text. A malformed sequence (stray
+// continuation byte, invalid lead byte, lead byte without its continuations) gives ok false
+// and size 1, so that a reader skips one byte; size 0 means the text ends inside a sequence.
+struct Utf8Char {
+  char32_t cp = 0;
+  std::size_t size = 1;
+  bool ok = false;
+};
+
+constexpr Utf8Char DecodeUtf8(std::string_view s) {
+  auto c = static_cast<unsigned char>(s[0]);
+  if (c < 0x80) return {c, 1, true};
+  char32_t cp = 0;
+  std::size_t extra = 0;
+  if ((c & 0xE0) == 0xC0) {
+    cp = c & 0x1Fu;
+    extra = 1;
+  } else if ((c & 0xF0) == 0xE0) {
+    cp = c & 0x0Fu;
+    extra = 2;
+  } else if ((c & 0xF8) == 0xF0) {
+    cp = c & 0x07u;
+    extra = 3;
+  } else {
+    return {};
+  }
+  if (extra >= s.size()) return {0, 0, false};
+  for (std::size_t k = 1; k <= extra; ++k) {
+    auto cc = static_cast<unsigned char>(s[k]);
+    if ((cc & 0xC0) != 0x80) return {};
+    cp = (cp << 6) | (cc & 0x3Fu);
+  }
+  return {cp, extra + 1, true};
+}
+
 consteval int LiteralByte(char32_t cp) {
   if (cp < 128) return static_cast<int>(cp);
   for (int b = 128; b < 256; ++b)
@@ -100,28 +135,13 @@ namespace text_literals {
 // "Größe"_cp: the exact CP437 bytes of a UTF-8 literal, converted at compile time.
 consteval Text255 operator""_cp(const char* s, std::size_t n) {
   Text255 t;
-  std::size_t i = 0;
-  while (i < n) {
-    auto c = static_cast<unsigned char>(s[i]);
-    char32_t cp = 0;
-    std::size_t extra = 0;
-    if (c < 0x80) {
-      cp = c;
-    } else if ((c & 0xE0) == 0xC0) {
-      cp = c & 0x1Fu;
-      extra = 1;
-    } else if ((c & 0xF0) == 0xE0) {
-      cp = c & 0x0Fu;
-      extra = 2;
-    } else {
-      cp = c & 0x07u;
-      extra = 3;
-    }
-    for (std::size_t k = 1; k <= extra; ++k)
-      cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
-    i += extra + 1;
+  std::string_view rest(s, n);
+  while (!rest.empty()) {
+    detail::Utf8Char ch = detail::DecodeUtf8(rest);
+    if (!ch.ok) throw "literal is not valid UTF-8";
+    rest.remove_prefix(ch.size);
     if (t.length == Text255::kMax) throw "literal longer than 255 characters";
-    t.bytes[t.length++] = static_cast<char>(detail::LiteralByte(cp));
+    t.bytes[t.length++] = static_cast<char>(detail::LiteralByte(ch.cp));
   }
   return t;
 }
