@@ -6,23 +6,13 @@
 set -u
 nutrobix=$1
 share=$2
-tmp=$(mktemp -d)
 sock="nutrobix-both-$$"
-xvfb_pid=
+# shellcheck source=tests/support/xvfb.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 tm() { timeout 20 tmux -f /dev/null -L "$sock" "$@"; }
-cleanup() {
-  tm kill-server >/dev/null 2>&1
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  tm capture-pane -p -t t 2>/dev/null
-  exit 1
-}
+on_cleanup() { tm kill-server >/dev/null 2>&1; }
 pane() { tm capture-pane -p -t t 2>/dev/null; }
+on_fail() { pane; }
 # Waits up to $2 seconds until the pane holds the fixed text $1.
 wait_pane() {
   for _ in $(seq $(($2 * 10))); do pane | grep -qF -- "$1" && return 0; sleep 0.1; done
@@ -37,17 +27,10 @@ focus_window() {
   timeout 10 xdotool mousemove 1599 1199 windowfocus --sync "$wid" || fail "focus"
   sleep 0.7  # the start chime, during which keys only wait
 }
-keys() { timeout 30 xdotool key --delay 120 "$@" || fail "xdotool key $*"; sleep 0.4; }
-type_line() { timeout 30 xdotool type --delay 80 "$1" || fail "xdotool type"; keys Return; }
+key_delay=120
 
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -1 "$tmp/display")"
-
-mkdir "$tmp/run"
-cp "$share"/PRONAMEN.DAT "$share"/PROWERTE.DAT "$share"/VITAINFO.DAT "$tmp/run/"
+start_xvfb 1600x1200x24
+copy_shipped_data "$share"
 cmd="cd $tmp/run && DISPLAY=$DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LANG=C.UTF-8 $nutrobix; printf EXIT=\$?; sleep 600"
 tm new-session -d -s t -x 100 -y 30 "$cmd" || fail "tmux did not start"
 tm pipe-pane -t t "cat >> $tmp/terminal.log" || fail "no log of the pane"
@@ -62,8 +45,7 @@ sleep 1
 type_line TEST
 # "Edit abspeichern" is the fourth selectable item after the first.
 keys alt+F2 Down Down Down Down Return
-for _ in $(seq 50); do [ -s "$tmp/run/TEST.MEN" ] && break; sleep 0.1; done
-[ -s "$tmp/run/TEST.MEN" ] || fail "TEST.MEN was not saved"
+wait_file "$tmp/run/TEST.MEN" 50 || fail "TEST.MEN was not saved"
 
 # "Programm" / "Blattlux starten": eleven selectable items below the first.
 keys alt+F1 Down Down Down Down Down Down Down Down Down Down Down Return
