@@ -241,6 +241,28 @@ Outcome Refused(std::string line) {
   return o;
 }
 
+// A failed outcome: its problems, then the note that no file was touched.
+Outcome NothingWritten(Outcome o) {
+  o.ok = false;
+  o.lines.push_back("Nichts geschrieben.");
+  return o;
+}
+
+// Writes the files together unless the outcome already lists problems. When nothing was
+// written, `o` says why and the result is false.
+bool WriteUnlessProblems(Outcome& o, const std::vector<std::pair<fs::path, std::string>>& files) {
+  if (!o.lines.empty()) {
+    o = NothingWritten(std::move(o));
+    return false;
+  }
+  std::string error;
+  if (!WriteFilesAtomically(files, error)) {
+    o = Refused(error);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 double PlausibleLimit(data::ValueSlot slot) {
@@ -454,15 +476,9 @@ Outcome BuildBaseFiles(const fs::path& selection, const fs::path& extractCsv,
   if (o.lines.empty() && names.size() != static_cast<std::size_t>(data::kBaseProducts))
     o.lines.push_back("Die Auswahl hat " + std::to_string(names.size()) + " statt " +
                       std::to_string(data::kBaseProducts) + " Lebensmittel");
-  if (!o.lines.empty()) {
-    o.ok = false;
-    o.lines.push_back("Nichts geschrieben.");
+  if (!WriteUnlessProblems(o, {{outDir / "PRONAMEN.DAT", NamesBytes(names)},
+                               {outDir / "PROWERTE.DAT", ValuesBytes(values)}}))
     return o;
-  }
-  if (!WriteFilesAtomically({{outDir / "PRONAMEN.DAT", NamesBytes(names)},
-                             {outDir / "PROWERTE.DAT", ValuesBytes(values)}},
-                            error))
-    return Refused(error);
   o.lines.push_back(std::to_string(names.size()) + " Lebensmittel nach " + outDir.string() +
                     " geschrieben.");
   return o;
@@ -522,10 +538,7 @@ Outcome BuildInfoTexts(const fs::path& source, const fs::path& outFile) {
   std::string text, bytes, error;
   if (!ReadBytes(source, text)) return Refused("Quelle " + source.string() + " fehlt");
   Outcome o = InfoTextBytes(text, bytes);
-  if (!o.ok) {
-    o.lines.push_back("Nichts geschrieben.");
-    return o;
-  }
+  if (!o.ok) return NothingWritten(std::move(o));
   if (!WriteFilesAtomically({{outFile, bytes}}, error)) return Refused(error);
   o.lines.push_back(outFile.string() + " geschrieben (" + std::to_string(bytes.size()) +
                     " Bytes).");
@@ -655,15 +668,8 @@ Outcome ImportTable(std::string_view csv, const fs::path& namesFile, const fs::p
   if (o.lines.empty() && names.size() > kAdditionalCapacity)
     o.lines.push_back(std::to_string(names.size()) + " Einträge; eine Zusatztabelle hat nur " +
                       std::to_string(kAdditionalCapacity) + " Plätze");
-  if (!o.lines.empty()) {
-    o.ok = false;
-    o.lines.push_back("Nichts geschrieben.");
+  if (!WriteUnlessProblems(o, {{namesFile, NamesBytes(names)}, {valuesFile, ValuesBytes(values)}}))
     return o;
-  }
-  std::string error;
-  if (!WriteFilesAtomically({{namesFile, NamesBytes(names)}, {valuesFile, ValuesBytes(values)}},
-                            error))
-    return Refused(error);
   o.lines.push_back(std::to_string(names.size()) + " Einträge nach " + namesFile.string() +
                     " und " + valuesFile.string() + " geschrieben.");
   return o;
@@ -730,11 +736,7 @@ Outcome AddBlsFoods(const Extract& extract, const std::vector<std::string>& quer
     o.lines.push_back("Legen Sie die Tabelle zuerst mit \"create\" an.");
     return o;
   }
-  if (!o.lines.empty()) {
-    o.ok = false;
-    o.lines.push_back("Nichts geschrieben.");
-    return o;
-  }
+  if (!o.lines.empty()) return NothingWritten(std::move(o));
   if (values.size() < names.size()) {
     o.ok = false;
     o.lines.push_back(
@@ -779,15 +781,8 @@ Outcome AddBlsFoods(const Extract& extract, const std::vector<std::string>& quer
   if (o.lines.empty() && names.size() > kAdditionalCapacity)
     o.lines.push_back("Die Zusatztabelle hätte " + std::to_string(names.size()) +
                       " Einträge; sie hat nur " + std::to_string(kAdditionalCapacity) + " Plätze");
-  if (!o.lines.empty()) {
-    o.ok = false;
-    o.lines.push_back("Nichts geschrieben.");
+  if (!WriteUnlessProblems(o, {{namesFile, NamesBytes(names)}, {valuesFile, ValuesBytes(values)}}))
     return o;
-  }
-  std::string error;
-  if (!WriteFilesAtomically({{namesFile, NamesBytes(names)}, {valuesFile, ValuesBytes(values)}},
-                            error))
-    return Refused(error);
   for (auto& l : added) o.lines.push_back("Übernommen: " + l);
   return o;
 }
