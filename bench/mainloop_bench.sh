@@ -8,9 +8,7 @@ xvfb_audio=${SDL_AUDIODRIVER:-dummy}
 # shellcheck source=tests/support/xvfb.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../tests/support/xvfb.sh"
 
-start_xvfb
-copy_shipped_data "$share"
-start_in_run "$build/bin/nutrobix"
+start_nutrobix "$build/bin/nutrobix" "$share"
 nutrobix_window
 sleep 2  # past the chime
 ticks() { awk '{print $14 + $15}' "/proc/$prog_pid/stat"; }

@@ -8,9 +8,7 @@ share=$2
 # shellcheck source=tests/support/xvfb.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 
-start_xvfb
-copy_shipped_data "$share"
-start_in_run "$bin"
+start_nutrobix "$bin" "$share"
 focus_nutrobix
 timeout 10 xdotool key --delay 80 alt+F1 || fail "xdotool alt+F1"
 for _ in $(seq 15); do timeout 10 xdotool key --delay 40 Down || fail "xdotool Down"; done

@@ -7,9 +7,7 @@ share=$2
 # shellcheck source=tests/support/xvfb.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 
-start_xvfb
-copy_shipped_data "$share"
-start_in_run "$bin"
+start_nutrobix "$bin" "$share"
 nutrobix_window
 kill -TERM "$prog_pid"
 wait_exit 50 "after SIGTERM"

@@ -9,9 +9,7 @@ share=$2
 . "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 on_fail() { ls -l "$tmp/run" 2>/dev/null; }
 
-start_xvfb
-copy_shipped_data "$share"
-start_in_run "$bin"
+start_nutrobix "$bin" "$share"
 focus_nutrobix
 
 keys alt+F2 Down Return  # "  Edit", item 2 "Editiere Menü"

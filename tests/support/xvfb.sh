@@ -56,6 +56,14 @@ start_in_run() {
   prog_pid=$!
 }
 
+# start_nutrobix PROGRAM SHARE: a private display, the shipped data from SHARE in $tmp/run,
+# and PROGRAM started there.
+start_nutrobix() {
+  start_xvfb
+  copy_shipped_data "$2"
+  start_in_run "$1"
+}
+
 # wait_for PATTERN TENTHS: waits up to TENTHS tenths of a second for PATTERN in $tmp/out.
 wait_for() {
   for _ in $(seq "$2"); do
