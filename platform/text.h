@@ -114,8 +114,8 @@ constexpr Utf8Char DecodeUtf8(std::string_view s) {
   } else {
     return {};
   }
-  if (extra >= s.size()) return {0, 0, false};
   for (std::size_t k = 1; k <= extra; ++k) {
+    if (k >= s.size()) return {0, 0, false};  // the text ends inside the sequence
     auto cc = static_cast<unsigned char>(s[k]);
     if ((cc & 0xC0) != 0x80) return {};
     cp = (cp << 6) | (cc & 0x3Fu);

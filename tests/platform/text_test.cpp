@@ -51,6 +51,10 @@ TEST(Cp437, CharactersWithoutCp437FormAreDropped) {
   EXPECT_EQ(platform::Utf8ToCp437("a€b"), "ab");
   EXPECT_EQ(platform::Utf8ToCp437("a\xC3"), "a");        // cut-off sequence
   EXPECT_EQ(platform::Utf8ToCp437("\x80x\xFFy"), "xy");  // stray bytes
+  EXPECT_EQ(platform::Utf8ToCp437("a\xE2"
+                                  "A"),
+            "aA");                                     // a lead byte without its sequence
+  EXPECT_EQ(platform::Utf8ToCp437("a\xE2\x82"), "a");  // cut off inside a sequence
 }
 
 TEST(Text255, ConcatenationIsCutAt255) {
