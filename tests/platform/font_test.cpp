@@ -105,4 +105,25 @@ TEST(Font, MarksArrowsAndTheHandDrawnGlyphs) {
   }
 }
 
+TEST(Font, GreekLettersAndTheirNeighboursHaveGlyphsOfTheirOwn) {
+  // 224..240: the Greek letters (237, phi, marks disabled menu items), sharp s, micro,
+  // infinity, intersection and identity. None may borrow the picture of any other byte:
+  // phi would read as the division sign, alpha as sharp s, capital gamma as a box piece.
+  for (int c = 224; c <= 240; ++c)
+    for (int other = 0; other < 256; ++other) {
+      if (other == c) continue;
+      SCOPED_TRACE(testing::Message() << c << " and " << other);
+      EXPECT_NE(kFont8x8[static_cast<std::size_t>(c)], kFont8x8[static_cast<std::size_t>(other)]);
+    }
+  EXPECT_EQ(Picture(237),
+            "...##...\n"
+            "...##...\n"
+            ".######.\n"
+            "##.##.##\n"
+            "##.##.##\n"
+            ".######.\n"
+            "...##...\n"
+            "...##...\n");
+}
+
 }  // namespace
