@@ -93,7 +93,8 @@ bool EnterProduct() {
       if (answer.empty()) answer = "0"_cp;
       const auto value = ParseDecimalNumber(answer.view());
       if (value && *value >= 0.0 && *value <= kMaxProductValue) {
-        Editor.Values[static_cast<std::size_t>(slot)] = *value;
+        // Adding 0 turns a typed "-0" into 0, which the report shows as 0.00, not -0.00.
+        Editor.Values[static_cast<std::size_t>(slot)] = *value + 0.0;
         ui::AppendMainLine("Eingabe übernommen."_cp, true);
         break;
       }

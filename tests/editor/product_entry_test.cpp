@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "editor/totals.h"
 #include "platform/sound.h"
 #include "tests/editor/editor_screen.h"
 
@@ -71,6 +74,20 @@ TEST_F(ProductEntry, ValuesAcceptedAndRefused) {
     EXPECT_TRUE(Enter()) << c.typed;
     EXPECT_EQ(Editor.Values[1], c.value < 0 ? 1.0 : c.value) << c.typed;
     EXPECT_EQ(Bells(), c.value < 0 ? 1 : 0) << c.typed;
+  }
+}
+
+// A zero typed with a minus sign is zero: the report shows it as 0.00, never as -0.00.
+TEST_F(ProductEntry, AMinusZeroIsStoredAsZero) {
+  for (const char* typed : {"-0", "-0.0", "-.0", "-0E5"}) {
+    Editor = editor::EditorContents{};
+    platform::headless::Install();
+    ui::ClearMainWindow();
+    Type(std::string("P\r") + typed + "\r");
+    for (int i = 1; i < 30; ++i) Type("\r");
+    EXPECT_TRUE(Enter()) << typed;
+    EXPECT_FALSE(std::signbit(Editor.Values[1])) << typed;
+    EXPECT_EQ(editor::ProductReportLine(1), "Portionsgröße  in  g          0.00"_cp) << typed;
   }
 }
 
