@@ -209,7 +209,11 @@ bool ReadTerminalKey(bool wait) {
     }
     return true;
   }
-  if (key == L'\n' || key == L'\r') {
+  if (key == 0xF0 || key == 0xD0) {
+    // A terminal that sends ALT as the eighth bit (xterm's default) gives ALT+P as "ð", with
+    // shift "Ð"; neither has a CP437 form, so here they can only be ALT+P.
+    PushExtended(25);
+  } else if (key == L'\n' || key == L'\r') {
     PushKey(13);
   } else if (key == 127 || key == 8) {
     PushKey(8);

@@ -55,7 +55,7 @@ void Delay(int milliseconds);
 
 // The keyboard as the DOS BIOS gave it: characters as CP437 bytes, keys without one as 0
 // followed by the PC scan code. ESC followed at once by "p" (the terminal's ALT+P) is
-// 0, 25; a lone ESC is 27.
+// 0, 25, and so is "ð" (ALT+P from a terminal that sets the eighth bit); a lone ESC is 27.
 bool KeyWaiting();
 int ReadKey();  // waits
 

@@ -1,7 +1,9 @@
 // ALT+P in the real blattlux, printed through a private cupsd queue that writes to a file.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/printout.h"
@@ -81,6 +83,29 @@ TEST_F(BlattluxPrinting, AltPPrintsThe23LinesOnScreenWholeAndLeavesTheScreen) {
   printed.clear();
   for (int tries = 0; tries < 100 && printed.empty(); ++tries) printed = TakePrintout();
   EXPECT_EQ(printed, Printed(std::vector<std::string>(23)));
+  SendKeys(s, {"Escape"});
+  EXPECT_EQ(WaitForRowAt(s, 24, "EXIT=0").at(24), "EXIT=0");
+}
+
+TEST_F(BlattluxPrinting, AltPFromATerminalThatSetsTheEighthBitPrintsToo) {
+  // xterm's default sends ALT+P as "ð" (ALT+SHIFT+P as "Ð") instead of ESC "p".
+  testsupport::WriteFile("ACHT.MEN", "Erste Zeile\r\nZweite Zeile\r\n");
+  const std::string command = "cd " + testsupport::ShellQuote(dir_.string()) + " && " +
+                              viewertest::BlattluxCommand({"ACHT.MEN"});
+  TmuxSession s(80, 25, command);
+  ASSERT_TRUE(s.started);
+  WaitForRow(s, AreaRow("Zweite Zeile"));
+  std::vector<std::string> expected = {"Erste Zeile", "Zweite Zeile"};
+  expected.resize(23);
+  for (const char* key : {"ð", "Ð"}) {
+    SendKeys(s, {key});
+    std::string printed;
+    for (int tries = 0; tries < 100 && printed.empty(); ++tries) {
+      printed = TakePrintout();
+      if (printed.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(printed, Printed(expected)) << key;
+  }
   SendKeys(s, {"Escape"});
   EXPECT_EQ(WaitForRowAt(s, 24, "EXIT=0").at(24), "EXIT=0");
 }
