@@ -146,7 +146,6 @@ const std::map<std::uint64_t, char>& GlyphIndex() {
       if (key != 0) m.emplace(key, static_cast<char>(c));
     };
     for (int c = 32; c < 127; ++c) add(c);
-    add(225);  // the German sharp s looks like the alpha before it; the program writes ß
     for (int c = 128; c < 256; ++c) add(c);
     for (int c = 1; c < 32; ++c) add(c);
     add(127);
