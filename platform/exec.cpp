@@ -9,12 +9,14 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <string_view>
 
 extern char** environ;
 
 namespace platform {
 
-int RunProgram(const std::string& path, const std::vector<std::string>& args) {
+int RunProgram(const std::string& path, const std::vector<std::string>& args,
+               const std::vector<std::string>& environment) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kExecNotFound;
   if (::access(path.c_str(), X_OK) != 0) return kExecAccessDenied;
@@ -23,6 +25,20 @@ int RunProgram(const std::string& path, const std::vector<std::string>& args) {
   argv.push_back(const_cast<char*>(path.c_str()));
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+
+  std::vector<char*> envp;
+  for (const std::string& setting : environment) envp.push_back(const_cast<char*>(setting.c_str()));
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string_view current(*e);
+    const std::string_view name = current.substr(0, current.find('='));
+    bool replaced = false;
+    for (const std::string& setting : environment)
+      if (setting.size() > name.size() && setting.compare(0, name.size(), name) == 0 &&
+          setting[name.size()] == '=')
+        replaced = true;
+    if (!replaced) envp.push_back(*e);
+  }
+  envp.push_back(nullptr);
 
   // Like system(): the caller ignores SIGINT and SIGQUIT while the child runs, the child
   // gets their default actions.
@@ -47,7 +63,7 @@ int RunProgram(const std::string& path, const std::vector<std::string>& args) {
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
   pid_t pid = 0;
-  const int rc = posix_spawn(&pid, path.c_str(), nullptr, &attr, argv.data(), environ);
+  const int rc = posix_spawn(&pid, path.c_str(), nullptr, &attr, argv.data(), envp.data());
   posix_spawnattr_destroy(&attr);
   int result = kExecOk;
   // glibc's posix_spawn reports a failed exec (a damaged program file) as its result.

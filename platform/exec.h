@@ -16,8 +16,10 @@ enum ExecResult : int {
 
 // Starts the program at `path` with the arguments `args` (never through a shell), in the
 // same terminal, and waits for it to end. Ctrl+C and Ctrl+\ reach the child, not the caller,
-// while it runs.
-int RunProgram(const std::string& path, const std::vector<std::string>& args);
+// while it runs. `environment` holds "NAME=value" settings the child gets on top of the
+// caller's environment (replacing a variable of the same name).
+int RunProgram(const std::string& path, const std::vector<std::string>& args,
+               const std::vector<std::string>& environment = {});
 
 // The directory of the running executable, or empty when it cannot be found.
 std::string ExecutableDirectory();

@@ -64,6 +64,10 @@ ChildCommand ChildCommandFor(const Text255& programPath, const Text255& tail, bo
   ChildCommand command;
   if (programPath == "\\COMMAND.COM"_cp) {
     command.path = UserShell();
+    // The notice asks for "EXIT" in capitals, which bash does not know: an alias, set before
+    // the first prompt, lets the word the user is told to type end the shell.
+    if (std::filesystem::path(command.path).filename() == "bash")
+      command.environment.push_back("PROMPT_COMMAND=alias EXIT=exit");
   } else if (programPath == "BLATTLUX.EXE"_cp) {
     command.path = FindViewerProgram();
   } else {
@@ -98,7 +102,8 @@ void RunExternal(const Text255& programPath, const Text255& notice) {
   const ChildCommand command =
       ChildCommandFor(programPath, External.ViewerArgument, ::isatty(STDIN_FILENO) == 1);
   int result = command.result;
-  if (result == platform::kExecOk) result = platform::RunProgram(command.path, command.args);
+  if (result == platform::kExecOk)
+    result = platform::RunProgram(command.path, command.args, command.environment);
 
   // Without graphics the program cannot go on; the lines of the failed start are on the
   // terminal, and the shut-down runs as after "Programm beenden".

@@ -38,6 +38,7 @@ struct ChildCommand {
   int result = 0;
   std::string path;
   std::vector<std::string> args;
+  std::vector<std::string> environment;  // "NAME=value" settings for the child
 };
 ChildCommand ChildCommandFor(const Text255& programPath, const Text255& tail, bool haveTerminal);
 

@@ -2,7 +2,9 @@
 #include "platform/exec.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
+#include <cstdlib>
 
 #include "tests/support/temp_dir.h"
 
@@ -20,6 +22,16 @@ TEST_F(Exec, ArgumentsArriveOneByOneWithoutAShell) {
   EXPECT_EQ(platform::RunProgram("./show.sh", {"Frühstüc.PRO", "a b", "$(rm x)", "*"}),
             platform::kExecOk);  // the program's own exit code is not looked at
   EXPECT_EQ(ReadFile("out.txt"), "[Frühstüc.PRO][a b][$(rm x)][*]");
+}
+
+TEST_F(Exec, TheChildGetsExtraEnvironmentSettings) {
+  WriteFile("env.sh", "#!/bin/sh\nprintf '%s|%s' \"$NUTROBIX_A\" \"$HOME\" > out.txt\n");
+  ::chmod("env.sh", 0755);
+  ::setenv("NUTROBIX_A", "alt", 1);
+  EXPECT_EQ(platform::RunProgram("./env.sh", {}, {"NUTROBIX_A=neu"}), platform::kExecOk);
+  const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+  EXPECT_EQ(ReadFile("out.txt"), "neu|" + home);  // replaced, the rest inherited
+  ::unsetenv("NUTROBIX_A");
 }
 
 TEST_F(Exec, FailuresToStart) {

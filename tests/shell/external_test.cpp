@@ -197,6 +197,20 @@ TEST_F(External, TheChildIsStartedDirectlyOrInATerminalWindow) {
   ::unsetenv("SHELL");
 }
 
+TEST_F(External, EXITInCapitalsEndsBash) {
+  // The notice tells the user to type "EXIT"; bash learns the word before its first prompt.
+  if (::access("/bin/bash", X_OK) != 0) GTEST_SKIP() << "no bash";
+  ::setenv("SHELL", "/bin/bash", 1);
+  const shell::ChildCommand bash = shell::ChildCommandFor("\\COMMAND.COM"_cp, {}, true);
+  ::unsetenv("SHELL");
+  ASSERT_EQ(bash.path, "/bin/bash");
+  WriteScript("session", "printf 'EXIT\\necho weiter\\n' | /bin/bash -i > out.txt 2>&1\n");
+  ASSERT_EQ(platform::RunProgram("./session", {}, bash.environment), platform::kExecOk);
+  EXPECT_EQ(testsupport::ReadFile("out.txt").find("weiter"), std::string::npos);
+  ASSERT_EQ(platform::RunProgram("./session", {}, {}), platform::kExecOk);  // without it
+  EXPECT_NE(testsupport::ReadFile("out.txt").find("weiter"), std::string::npos);
+}
+
 TEST_F(External, AMissingViewerShowsTheErrorBoxAfterTheChime) {
   // A loaded table and a menu in the editor, which must survive the run.
   testsupport::WriteFile("ZUSNAMEN.DAT", testsupport::NamesFileBytes({{"EIGEN", {100, 5}}}));
