@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -92,10 +94,16 @@ void Render() {
   SDL_RenderPresent(State.renderer);
 }
 
+// The reason a screen could not be shown goes to stderr, beside the program's own lines.
+bool ScreenFailed(const char* step) {
+  std::fprintf(stderr, "nutrobix: %s: %s\n", step, SDL_GetError());
+  return false;
+}
+
 bool OpenScreen(int width, int height) {
   if (!State.video) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return ScreenFailed("SDL video");
     State.video = true;
   }
   OpenAudio();
@@ -111,7 +119,7 @@ bool OpenScreen(int width, int height) {
                                   width * scale, shown_h * scale,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                       (State.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
-  if (!State.window) return false;
+  if (!State.window) return ScreenFailed("window");
   State.renderer = SDL_CreateRenderer(State.window, -1, 0);
   if (!State.renderer) State.renderer = SDL_CreateRenderer(State.window, -1, SDL_RENDERER_SOFTWARE);
   if (State.renderer)
@@ -122,7 +130,7 @@ bool OpenScreen(int width, int height) {
     SDL_DestroyWindow(State.window);
     State.window = nullptr;
     State.renderer = nullptr;
-    return false;
+    return ScreenFailed("renderer");
   }
   State.width = width;
   State.height = height;
