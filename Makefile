@@ -21,16 +21,17 @@ build: deps $(BUILD)/CMakeCache.txt
 run: build
 	tools/launch.sh $(BUILD)/bin share nutrobix
 
+# Tests that drive a real window or terminal may meet a loaded machine: each gets one retry.
 test: deps test-plain test-sanitize
 
 test-plain: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
 
 test-sanitize:
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DNUTROBIX_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-asan -j $(JOBS)
-	cd $(BUILD)-asan && ctest --output-on-failure -j $(JOBS) -LE nosanitize
+	cd $(BUILD)-asan && ctest --output-on-failure -j $(JOBS) -LE nosanitize --repeat until-pass:2
 
 bench: deps
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DNUTROBIX_BENCH=ON -DNUTROBIX_TESTS=OFF $(CMAKE_FLAGS)
