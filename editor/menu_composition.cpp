@@ -28,14 +28,17 @@ std::int16_t AskGrams() {
 
 }  // namespace
 
-bool ComposeMenu() {
+bool BeginComposition() {
   ui::HideMouse();
   ui::ClearMainWindow();
-  if (!EditorIsEmpty()) {
-    ui::AppendMainLine("Sie müssen erst das letzte Menü/Produkt löschen!"_cp, true);
-    ui::ShowMouse();
-    return false;
-  }
+  if (EditorIsEmpty()) return true;
+  ui::AppendMainLine("Sie müssen erst das letzte Menü/Produkt löschen!"_cp, true);
+  ui::ShowMouse();
+  return false;
+}
+
+bool ComposeMenu() {
+  if (!BeginComposition()) return false;
   for (;;) {
     const LookupResult answer =
         LookupProduct(platform::RightAligned(Editor.IngredientCount + 1, 1));

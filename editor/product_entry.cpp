@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/editor_contents.h"
+#include "editor/menu_composition.h"
 #include "editor/product_lookup.h"
 #include "platform/sound.h"
 #include "ui/graphics_start.h"
@@ -68,13 +69,7 @@ Text255 ProductQuestion(data::ValueSlot slot) {
 }
 
 bool EnterProduct() {
-  ui::HideMouse();
-  ui::ClearMainWindow();
-  if (!EditorIsEmpty()) {
-    ui::AppendMainLine("Sie müssen erst das letzte Menü/Produkt löschen!"_cp, true);
-    ui::ShowMouse();
-    return false;
-  }
+  if (!BeginComposition()) return false;
   Text255 name;
   ui::AskLine("Wie soll dieses Produkt heißen ?"_cp, name);
   if (name.empty()) {
