@@ -656,11 +656,13 @@ Outcome ImportTable(std::string_view csv, const fs::path& namesFile, const fs::p
         o.lines.push_back(what + "größer als 30000");
         continue;
       }
-      if (s == 1 && *v <= 0.0) {
+      const data::PackedValue word = *data::EncodeValue(*v);
+      // Tested as stored: a portion below 0,000005 is stored as 0.
+      if (s == 1 && data::DecodeWord(word) <= 0.0) {
         o.lines.push_back(what + "die Portionsgröße muss größer als 0 sein");
         continue;
       }
-      data::SetSlotWord(record, s, *data::EncodeValue(*v));
+      data::SetSlotWord(record, s, word);
     }
     names.push_back(*name);
     values.push_back(record);

@@ -87,6 +87,7 @@ TEST_F(TableTool, RefusesBadRowsNamingTheRowAndWritesNothing) {
       {Row("A", {"100", "-3"}), "keine Zahl"},
       {Row("A", {"", "10"}), "Portionsgröße"},
       {Row("A", {"0"}), "Portionsgröße"},
+      {Row("A", {"0,000004"}), "Portionsgröße"},  // above 0, yet stored as 0
       {Row("", {"100"}), "Name fehlt"},
       {Row("日本", {"100"}), "CP437"},
       {";A;100\r\n", "Spalten"},
