@@ -219,10 +219,16 @@ std::string ValuesBytes(const std::vector<data::ValueRecord>& values) {
   return out;
 }
 
-// True when the text holds a character a search text can never match after folding.
+// True when the text holds a character a search text can never match after folding. The
+// lower-case "oder auch " is what folding makes of a colon, so a search text can hold it.
 bool HasLowerCase(std::string_view cp437) {
-  for (char c : cp437) {
-    const auto b = static_cast<unsigned char>(c);
+  constexpr std::string_view kFoldedColon = "oder auch ";
+  for (std::size_t i = 0; i < cp437.size(); ++i) {
+    if (cp437.substr(i, kFoldedColon.size()) == kFoldedColon) {
+      i += kFoldedColon.size() - 1;
+      continue;
+    }
+    const auto b = static_cast<unsigned char>(cp437[i]);
     if ((b >= 'a' && b <= 'z') || b == 129 || b == 132 || b == 148) return true;
   }
   return false;

@@ -65,6 +65,9 @@ TEST_F(TableTool, ImportFoldsNamesAndEncodesValuesAndExportReadsThemBack) {
   EXPECT_EQ(ReadFile("C.DAT").substr(0, 22),
             "\x15"
             "APFELoder auch BOSKOP");
+  // A folded search text holds the same "oder auch ": the check finds nothing wrong.
+  const auto checked = tools::CheckTable("C.DAT", "D.DAT");
+  EXPECT_TRUE(checked.ok) << Joined(checked);
 }
 
 TEST_F(TableTool, EmptyFieldIsNotGivenAndZeroIsAStoredZero) {
