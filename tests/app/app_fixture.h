@@ -17,6 +17,7 @@
 #include "platform/heap.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "tests/ui/screen_fixture.h"
 #include "ui/graphics_start.h"
 #include "ui/menus.h"
 #include "ui/message_window.h"
@@ -31,15 +32,7 @@ inline void ResetApplication(int adapter, bool mouse) {
   ui::Dialogue = ui::DialogueState{};
   app::Shell = app::ShellState{};
   app::Loop = app::LoopState{};
-  platform::heap::Heap = {};
-  platform::graphics::Adapter = {};
-  platform::graphics::Adapter.DetectedDriver = adapter;
-  platform::graphics::Screen = {};
-  platform::mouse::Driver = {};
-  platform::mouse::Driver.Installed = mouse;
-  platform::Bios = {};
-  platform::headless::Install();
-  ui::Graphics = {};
+  ResetPlatform(adapter, mouse);
   app::InitToolkit();
 }
 
@@ -62,24 +55,9 @@ class OnMainScreen : public ::testing::Test {
   std::string console_;
 };
 
-// Compares the screen with a golden picture in tests/app/golden, or writes it when
-// NUTROBIX_REGENERATE_GOLDEN is set.
+// Compares the screen with a golden picture in tests/app/golden (see ExpectGoldenPicture).
 inline void ExpectGoldenScreen(const std::string& name) {
-  const std::string path = std::string(NUTROBIX_SOURCE_DIR) + "/tests/app/golden/" + name;
-  if (std::getenv("NUTROBIX_REGENERATE_GOLDEN")) {
-    ASSERT_TRUE(platform::headless::SavePng(path));
-    return;
-  }
-  int w = 0, h = 0;
-  std::vector<std::uint8_t> golden;
-  ASSERT_TRUE(platform::headless::LoadPng(path, w, h, golden)) << path;
-  ASSERT_EQ(w, platform::graphics::Screen.Width);
-  ASSERT_EQ(h, platform::graphics::Screen.Height);
-  const auto& actual = platform::graphics::Screen.Pixels;
-  std::size_t differing = 0;
-  for (std::size_t i = 0; i < golden.size(); ++i) differing += golden[i] != actual[i];
-  EXPECT_EQ(differing, 0u) << name << " differs; the picture is in " << name << ".actual.png";
-  if (differing) platform::headless::SavePng(name + ".actual.png");
+  ExpectGoldenPicture("tests/app/golden", name);
 }
 
 }  // namespace testsupport

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/bios.h"
 #include "platform/console.h"
@@ -16,9 +19,9 @@
 
 namespace testsupport {
 
-// Resets every platform and toolkit record, then starts graphics on `adapter`.
-inline void StartScreen(int adapter = platform::graphics::VGA, bool mouse = true) {
-  ui::Windows = ui::WindowState{};  // returns the old backgrounds first
+// Resets the platform records and the graphics start's: the emulated `adapter`, a mouse
+// driver or none, the headless back-end. Toolkit blocks must be returned before.
+inline void ResetPlatform(int adapter, bool mouse) {
   platform::heap::Heap = {};
   platform::graphics::Adapter = {};
   platform::graphics::Adapter.DetectedDriver = adapter;
@@ -28,6 +31,12 @@ inline void StartScreen(int adapter = platform::graphics::VGA, bool mouse = true
   platform::Bios = {};
   platform::headless::Install();
   ui::Graphics = {};
+}
+
+// Resets every platform and toolkit record, then starts graphics on `adapter`.
+inline void StartScreen(int adapter = platform::graphics::VGA, bool mouse = true) {
+  ui::Windows = ui::WindowState{};  // returns the old backgrounds first
+  ResetPlatform(adapter, mouse);
   ui::RegisterDrivers();
   ui::ResetMouseState();
   ui::InitWindows();
@@ -46,5 +55,26 @@ class OnScreen : public ::testing::Test {
   }
   std::string console_;
 };
+
+// Compares the screen with the golden picture `name` in the source folder `dir` (such as
+// "tests/ui/golden"), or writes it when NUTROBIX_REGENERATE_GOLDEN is set. A differing
+// screen is saved as NAME.actual.png in the working directory.
+inline void ExpectGoldenPicture(const std::string& dir, const std::string& name) {
+  const std::string path = std::string(NUTROBIX_SOURCE_DIR) + "/" + dir + "/" + name;
+  if (std::getenv("NUTROBIX_REGENERATE_GOLDEN")) {
+    ASSERT_TRUE(platform::headless::SavePng(path));
+    return;
+  }
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> golden;
+  ASSERT_TRUE(platform::headless::LoadPng(path, w, h, golden)) << path;
+  ASSERT_EQ(w, platform::graphics::Screen.Width);
+  ASSERT_EQ(h, platform::graphics::Screen.Height);
+  const auto& actual = platform::graphics::Screen.Pixels;
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < golden.size(); ++i) differing += golden[i] != actual[i];
+  EXPECT_EQ(differing, 0u) << name << " differs; the picture is in " << name << ".actual.png";
+  if (differing) platform::headless::SavePng(name + ".actual.png");
+}
 
 }  // namespace testsupport

@@ -331,23 +331,8 @@ TEST_F(OnScreen, ColourWindowsCastABlackShadow) {
     EXPECT_EQ(gfx::getpixel(s.X2 + 3, y), before[static_cast<std::size_t>(y * 640 + s.X2 + 3)]);
 }
 
-// Compares the screen with a golden picture, or writes it when asked to regenerate.
 void ExpectGolden(const std::string& name) {
-  const std::string path = std::string(NUTROBIX_SOURCE_DIR) + "/tests/ui/golden/" + name;
-  if (std::getenv("NUTROBIX_REGENERATE_GOLDEN")) {
-    ASSERT_TRUE(platform::headless::SavePng(path));
-    return;
-  }
-  int w = 0, h = 0;
-  std::vector<std::uint8_t> golden;
-  ASSERT_TRUE(platform::headless::LoadPng(path, w, h, golden)) << path;
-  ASSERT_EQ(w, gfx::Screen.Width);
-  ASSERT_EQ(h, gfx::Screen.Height);
-  const auto actual = Pixels();
-  std::size_t differing = 0;
-  for (std::size_t i = 0; i < golden.size(); ++i) differing += golden[i] != actual[i];
-  EXPECT_EQ(differing, 0u) << name << " differs; the picture is in " << name << ".actual.png";
-  if (differing) platform::headless::SavePng(name + ".actual.png");
+  testsupport::ExpectGoldenPicture("tests/ui/golden", name);
 }
 
 void DrawGoldenScene() {
