@@ -16,18 +16,6 @@
 
 namespace testsupport {
 
-// Opens MainWindow and MessageWindow as the main screen does (nothing saved under them).
-inline void OpenDialogueWindows() {
-  ui::Windows.SaveBackground = false;
-  ui::WindowHandle main = -1, message = -1;
-  ui::OpenWindow(2, 3, 76, 18, 12, 1, main, platform::Text255("Nutrobix"));
-  ui::OpenWindow(2, 22, 58, 22, 12, 1, message, platform::Text255("Mitteilungen"));
-  ui::Windows.SaveBackground = true;
-  ui::Dialogue = ui::DialogueState{};
-  ui::Dialogue.MainWindow = main;
-  ui::Dialogue.MessageWindow = message;
-}
-
 // The text of `count` cells from `column` of `row` of an open window, as UTF-8 without
 // trailing blanks.
 inline std::string WindowText(ui::WindowHandle handle, int row, int column = 1, int count = -1) {

@@ -42,18 +42,6 @@ inline std::vector<FixtureFood> EditorFoods() {
   return foods;
 }
 
-// Opens MainWindow and MessageWindow where the main screen has them.
-inline void OpenEditorWindows() {
-  ui::Windows.SaveBackground = false;
-  ui::WindowHandle main = -1, message = -1;
-  ui::OpenWindow(2, 3, 76, 18, 12, 1, main, platform::Text255("Nutrobix"));
-  ui::OpenWindow(2, 22, 58, 22, 12, 1, message, platform::Text255("Mitteilungen"));
-  ui::Windows.SaveBackground = true;
-  ui::Dialogue = ui::DialogueState{};
-  ui::Dialogue.MainWindow = main;
-  ui::Dialogue.MessageWindow = message;
-}
-
 // A window row as UTF-8 without trailing blanks.
 inline std::string EditorWindowRow(ui::WindowHandle handle, int row) {
   const ui::WindowSlot& slot = ui::Windows.Slots[static_cast<std::size_t>(handle)];
@@ -77,7 +65,7 @@ class EditorScreen : public InTempDir {
     ASSERT_TRUE(data::OpenBaseValues());
     editor::Editor = editor::EditorContents{};
     StartScreen();
-    OpenEditorWindows();
+    OpenDialogueWindows();
   }
   void TearDown() override {
     data::CloseBaseValues();

@@ -15,6 +15,7 @@
 #include "platform/heap.h"
 #include "platform/mouse.h"
 #include "ui/graphics_start.h"
+#include "ui/message_window.h"
 #include "ui/windows.h"
 
 namespace testsupport {
@@ -41,6 +42,18 @@ inline void StartScreen(int adapter = platform::graphics::VGA, bool mouse = true
   ui::ResetMouseState();
   ui::InitWindows();
   ASSERT_TRUE(ui::StartGraphics());
+}
+
+// Opens MainWindow and MessageWindow as the main screen does (nothing saved under them).
+inline void OpenDialogueWindows() {
+  ui::Windows.SaveBackground = false;
+  ui::WindowHandle main = -1, message = -1;
+  ui::OpenWindow(2, 3, 76, 18, 12, 1, main, platform::Text255("Nutrobix"));
+  ui::OpenWindow(2, 22, 58, 22, 12, 1, message, platform::Text255("Mitteilungen"));
+  ui::Windows.SaveBackground = true;
+  ui::Dialogue = ui::DialogueState{};
+  ui::Dialogue.MainWindow = main;
+  ui::Dialogue.MessageWindow = message;
 }
 
 class OnScreen : public ::testing::Test {
