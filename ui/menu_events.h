@@ -5,20 +5,23 @@
 
 #include <cstdint>
 
+#include "platform/keyboard.h"
+
 namespace ui {
 
-// Key codes the menus act on (the second code of a two-code key, or Enter and ESC).
+// Key codes the menus act on: Enter, ESC, "no key", and the scan codes of the keyboard
+// service's two-code keys.
 enum : std::uint8_t {
   kKeyEnter = 13,
   kKeyEsc = 27,
-  kKeyF1 = 59,
-  kKeyUp = 72,
-  kKeyLeft = 75,
-  kKeyRight = 77,
-  kKeyDown = 80,
-  kKeyAltF1 = 104,
-  kKeyAltF7 = 110,
-  kKeyAltF8 = 111,
+  kKeyF1 = platform::keyboard::kF1,
+  kKeyUp = platform::keyboard::kUp,
+  kKeyLeft = platform::keyboard::kLeft,
+  kKeyRight = platform::keyboard::kRight,
+  kKeyDown = platform::keyboard::kDown,
+  kKeyAltF1 = platform::keyboard::kAltF1,
+  kKeyAltF7 = platform::keyboard::kAltF1 + 6,
+  kKeyAltF8 = platform::keyboard::kAltF1 + 7,
   kNoKey = 255,
 };
 
