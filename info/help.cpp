@@ -16,13 +16,14 @@ namespace {
 
 constexpr std::uint8_t kEsc = 27;
 
-// One pass of the wait: the waiting key or a blank; any mouse button counts as ESC.
+// One pass of the wait: the waiting key or a blank; a pressed mouse button counts as ESC.
+// A driver without buttons reports a value not above 0 (0xFFFF reads as -1): no click.
 std::uint8_t NextHelpKey() {
   std::uint8_t c = ' ';
   if (platform::keyboard::KeyPressed()) c = platform::keyboard::ReadKey();
   std::int16_t x = 0, y = 0, buttons = 0;
   ui::ReadMouse(x, y, buttons);
-  return buttons != 0 ? kEsc : c;
+  return buttons > 0 ? kEsc : c;
 }
 
 }  // namespace

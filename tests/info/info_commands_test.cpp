@@ -16,7 +16,9 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "tests/data/dialogue_screen.h"
+#include "ui/graphics_start.h"
 #include "ui/menus.h"
 
 namespace {
@@ -201,6 +203,16 @@ TEST_F(OnlineHelp, OtherKeysLeaveItOpen) {
   EXPECT_TRUE(headless::RunUntilInputEnds([] { info::ShowHelp(2, 1); }));
   EXPECT_GE(ui::Dialogue.HelpWindow, 0);
   EXPECT_TRUE(platform::keyboard::Keyboard.Pending.empty());  // each key was read and dropped
+  ui::CloseWindow(ui::Dialogue.HelpWindow);
+}
+
+TEST_F(OnlineHelp, ADriverReportingNoButtonsDoesNotCloseIt) {
+  // A driver that reports 0xFFFF buttons reads as -1: no button is pressed.
+  platform::mouse::Driver.ReportedButtons = 0xFFFF;
+  ui::Graphics.MouseButtons = 0;  // the next access resets the driver again
+  platform::mouse::RealButtons(0);
+  EXPECT_TRUE(headless::RunUntilInputEnds([] { info::ShowHelp(1, 4); }));
+  EXPECT_GE(ui::Dialogue.HelpWindow, 0);
   ui::CloseWindow(ui::Dialogue.HelpWindow);
 }
 
