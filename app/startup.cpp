@@ -8,6 +8,7 @@
 #include "data/food_files.h"
 #include "platform/console.h"
 #include "platform/device.h"
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "ui/graphics_start.h"
 #include "ui/menus.h"
@@ -20,6 +21,7 @@ using namespace platform::text_literals;
 ShellState Shell;
 
 bool RunTextPhase() {
+  platform::TreatFileSizeLimitAsWriteFault();
   data::FillDailyDoseTable();
   Shell.QuitRequested = false;
   data::Additional.AdditionalLoaded = false;

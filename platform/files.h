@@ -1,5 +1,5 @@
 // DOS-style file services: record files, text files read by line and written as bytes,
-// each reporting an I/O result code instead of throwing.
+// whole files replaced atomically, each reporting an I/O result code instead of throwing.
 //
 // Names are CP437 text, looked up in the current directory. When no file has exactly the
 // name, a file whose name matches it case-insensitively (a-z and ä/Ä, ö/Ö, ü/Ü folded) is
@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -18,7 +19,8 @@ namespace platform {
 enum IoResult : int {
   kIoOk = 0,
   kIoFileNotFound = 2,
-  kIoAccessDenied = 5,
+  kIoAccessDenied = 5,       // also: a link, a directory or device, or a file without write bits
+  kIoSharingViolation = 32,  // another program is replacing the file, or replaced it meanwhile
   kIoInvalidName = 123,
   kIoReadFault = 100,  // also: a record that lies (partly) past the end of the file
   kIoWriteFault = 101,
@@ -58,7 +60,7 @@ struct RecordFile {
 };
 
 // Opens an existing file. kReadWrite falls back to nothing: a file that cannot be opened
-// for writing fails with kIoAccessDenied.
+// for writing, or has no write bit set (even for root), fails with kIoAccessDenied.
 int OpenRecordFile(RecordFile& file, std::string_view cp437Name, std::size_t recordSize,
                    OpenMode mode);
 // Creates the file, or truncates the existing one, for reading and writing.
@@ -69,6 +71,9 @@ int ReadRecord(const RecordFile& file, std::int64_t index, void* buffer);
 int WriteRecord(RecordFile& file, std::int64_t index, const void* buffer);
 // Number of whole records, or -1 when the size cannot be read.
 std::int64_t RecordCount(const RecordFile& file);
+// Size in bytes, or -1; and cutting the file back to `bytes` (undoing a failed append).
+std::int64_t FileBytes(const RecordFile& file);
+int CutBack(RecordFile& file, std::int64_t bytes);
 // Forces written records to the disk.
 int FlushRecordFile(RecordFile& file);
 int CloseRecordFile(RecordFile& file);
@@ -90,17 +95,74 @@ int ReadTextLine(TextReader& reader, std::string& line, std::size_t maxLength);
 
 // Whole-file helpers.
 int ReadWholeFile(std::string_view cp437Name, std::string& bytes);
-// Writes `bytes` to a new file beside the target, forces it to disk and renames it over
-// the target, so that a failure leaves the old file whole.
+
+// ---------------------------------------------------------------- replacing files
+//
+// A file is never rewritten in place: the new bytes go to a temporary beside the target
+// ("NAME.neu~", created exclusively; a stale one or a link planted there is removed, never
+// followed), are forced to disk, and the temporary is renamed over the target; then the
+// directory is forced. A target that exists keeps its mode; one without write bits is
+// refused (kIoAccessDenied) rather than replaced.
+//
+// Several files replaced together (a names and a values file) are journaled in
+// "FIRST.journal~" beside the first target, held under an advisory lock: it lists each
+// temporary with its target and gets the line "bereit" once every temporary is on disk.
+// Whoever opens the files next calls RecoverReplacement: a journal with "bereit" is
+// completed (the remaining renames), one without it rolled back (the temporaries removed).
+// So after a kill at any step the files are either all old or all new.
+
+// What a replacement does with a target name that is a symbolic link: reports refuse it,
+// tables are replaced at the link's target, in the target's own directory.
+enum class LinkPolicy { kRefuse, kFollow };
+
+struct FileReplacement {
+  std::filesystem::path target;
+  std::string bytes;
+};
+
+// Replaces the files together. On failure nothing has changed (kIoAccessDenied,
+// kIoWriteFault, or kIoSharingViolation while another program replaces them).
+int ReplaceFiles(const std::vector<FileReplacement>& files, LinkPolicy links);
+// ReplaceFiles of one file named in CP437 (PathForCreate), following a link.
 int ReplaceFileAtomically(std::string_view cp437Name, std::string_view bytes);
 
-// A file written byte by byte (reports).
+enum class Recovery { kNone, kCompleted, kRolledBack, kBusy };
+// Completes or rolls back an interrupted replacement whose journal lies beside `file`
+// (after following a link). kBusy: another program holds the journal right now.
+Recovery RecoverReplacement(const std::filesystem::path& file);
+// True when a journal lies beside `file`: a replacement is running or was interrupted.
+bool ReplacementPending(const std::filesystem::path& file);
+
+// Which file a path names now, to notice that another program replaced it.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;  // 0: no such file
+  bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity IdentityOf(const std::filesystem::path& path);
+FileIdentity IdentityOf(const RecordFile& file);
+
+// A write past the process's file-size limit is a write fault, not the end of the
+// program: ignores SIGXFSZ. Each program calls it once at its start.
+void TreatFileSizeLimitAsWriteFault();
+
+// A file written byte by byte (reports): the bytes go to a temporary that replaces the
+// target only when CloseOutputFile finds every write done, so that a failure at any point
+// leaves an existing file as it was. A target that is a link is refused.
 struct OutputFile {
-  RecordFile file;
+  RecordFile file;  // the temporary
+  std::filesystem::path target, temp;
   std::int64_t written = 0;
+  bool failed = false;
+
+  OutputFile() = default;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile();  // removes a temporary that was not committed
 };
 int CreateOutputFile(OutputFile& out, std::string_view cp437Name);
 int WriteBytes(OutputFile& out, std::string_view bytes);
+// Commits the file; kIoWriteFault (the old file untouched) when any write failed.
 int CloseOutputFile(OutputFile& out);
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <cstdio>
 
 #include "data/additional_tables.h"
@@ -64,6 +66,17 @@ TEST_F(TextPhase, AShortNamesFileStopsTheStart) {
   EXPECT_FALSE(app::RunTextPhase());
   EXPECT_EQ(console_,
             std::string(kLoading) + "Die Datei PRONAMEN.DAT existiert nicht, oder ist defekt!\n");
+}
+
+TEST_F(TextPhase, AWritePastTheFileSizeLimitIsAFaultNotTheEnd) {
+  // The default ends the program without a word when a write passes the size limit.
+  std::signal(SIGXFSZ, SIG_DFL);
+  testsupport::WriteBaseFiles();
+  ASSERT_TRUE(app::RunTextPhase());
+  struct sigaction now {};
+  ASSERT_EQ(::sigaction(SIGXFSZ, nullptr, &now), 0);
+  EXPECT_EQ(now.sa_handler, SIG_IGN);
+  app::ShutDown();
 }
 
 TEST_F(TextPhase, ASuccessfulLoadSetsTheStartState) {

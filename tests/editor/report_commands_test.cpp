@@ -14,6 +14,7 @@
 #include "editor/product_entry.h"
 #include "tests/editor/editor_screen.h"
 #include "tests/editor/expected_reports.h"
+#include "tests/support/fault_sweep.h"
 
 namespace {
 
@@ -120,8 +121,90 @@ TEST_F(Reports, ALaterWriteThatFailsIsReported) {
   ::setrlimit(RLIMIT_FSIZE, &previous);
   EXPECT_FALSE(saved);
   EXPECT_EQ(Message(), "Datei konnte nicht korrekt verarbeitet werden.");
-  const std::string bytes = testsupport::ReadFile("FRÜHSTÜC.MEN");
-  EXPECT_EQ(bytes, testsupport::ExpectedMenuReport().substr(0, 100));  // the lines before it
+  EXPECT_TRUE(Files().empty());  // no report cut short, no temporary left behind
+}
+
+TEST_F(Reports, AFailedSaveLeavesTheOldReportWhole) {
+  HoldFruehstueck();
+  const std::string old = "the report saved yesterday\r\n";
+  testsupport::WriteFile("FRÜHSTÜC.MEN", old);
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit previous{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+  rlimit small = previous;
+  small.rlim_cur = 100;  // as on a full disk: the new report does not fit
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool saved = Run(editor::SaveReport);
+  ::setrlimit(RLIMIT_FSIZE, &previous);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(Message(), "Datei konnte nicht korrekt verarbeitet werden.");
+  EXPECT_EQ(testsupport::ReadFile("FRÜHSTÜC.MEN"), old);
+  EXPECT_EQ(Files(), std::vector<std::string>{"FRÜHSTÜC.MEN"});
+}
+
+TEST_F(Reports, ANameThatIsALinkIsNotWrittenThrough) {
+  HoldFruehstueck();
+  fs::create_directory("woanders");
+  testsupport::WriteFile("woanders/ZIEL", "not to be touched");
+  fs::create_symlink("woanders/ZIEL", "FRÜHSTÜC.MEN");
+  EXPECT_FALSE(Run(editor::SaveReport));
+  EXPECT_EQ(Message(), "Datei konnte nicht angelegt werden.");
+  EXPECT_EQ(testsupport::ReadFile("woanders/ZIEL"), "not to be touched");
+  EXPECT_TRUE(fs::is_symlink("FRÜHSTÜC.MEN"));
+}
+
+TEST_F(Reports, APlantedTemporaryLinkIsRemovedNotFollowed) {
+  HoldFruehstueck();
+  testsupport::WriteFile("ZIEL", "not to be touched");
+  fs::create_symlink("ZIEL", "FRÜHSTÜC.MEN.neu~");
+  EXPECT_TRUE(Run(editor::SaveReport));
+  EXPECT_EQ(testsupport::ReadFile("ZIEL"), "not to be touched");
+  EXPECT_EQ(testsupport::ReadFile("FRÜHSTÜC.MEN"), testsupport::ExpectedMenuReport());
+  EXPECT_FALSE(fs::exists(fs::symlink_status("FRÜHSTÜC.MEN.neu~")));
+}
+
+TEST_F(Reports, EveryFaultWhileSavingLeavesTheOldReportOrTheNewOne) {
+  HoldFruehstueck();
+  const std::string fresh = testsupport::ExpectedMenuReport();
+  for (const bool existing : {false, true}) {
+    SCOPED_TRACE(existing ? "over an existing report" : "a new report");
+    const std::string old = "the report saved yesterday\r\n";
+    testsupport::FaultSweep sweep;
+    sweep.prepare = [&] {
+      for (const auto& name : Files()) fs::remove(name);
+      if (existing) testsupport::WriteFile("FRÜHSTÜC.MEN", old);
+    };
+    sweep.operation = [&] { Run(editor::SaveReport); };
+    sweep.check = [&](int, testsupport::FaultOutcome outcome) {
+      const bool there = fs::exists("FRÜHSTÜC.MEN");
+      const std::string bytes = there ? testsupport::ReadFile("FRÜHSTÜC.MEN") : "";
+      if (outcome == testsupport::FaultOutcome::kKilled) {
+        // The old report or none, never a part of the new one; after the rename the new one.
+        if (there) {
+          EXPECT_TRUE(bytes == fresh || (existing && bytes == old));
+        }
+        return;
+      }
+      // Saved (a failure after the rename, forcing the directory, changes nothing), or
+      // refused with the old report as it was and no temporary left behind.
+      if (Message() == "Datei korrekt abgespeichert.") {
+        EXPECT_EQ(bytes, fresh);
+        return;
+      }
+      EXPECT_NE(outcome, testsupport::FaultOutcome::kCompleted);
+      EXPECT_TRUE(Message() == "Datei konnte nicht angelegt werden." ||
+                  Message() == "Datei konnte nicht korrekt verarbeitet werden.")
+          << Message();
+      EXPECT_EQ(there, existing);
+      EXPECT_EQ(bytes, existing ? old : "");
+      EXPECT_FALSE(fs::exists("FRÜHSTÜC.MEN.neu~"));
+    };
+    const auto kinds = testsupport::RunFaultSweep(sweep);
+    for (auto kind : {platform::faults::Step::kCreate, platform::faults::Step::kWrite,
+                      platform::faults::Step::kFlush, platform::faults::Step::kClose,
+                      platform::faults::Step::kRename})
+      EXPECT_TRUE(kinds.count(kind)) << static_cast<int>(kind);
+  }
 }
 
 TEST_F(Reports, AnUnreadableValueRecordRefusesTheReport) {
