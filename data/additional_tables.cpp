@@ -2,8 +2,10 @@
 //
 // Appending writes the value record first and the name after it (a values file may hold
 // more records than its names file, never fewer), forces both to the disk, and only then
-// counts the entry; deleting rewrites the names file beside the old one and renames it over,
-// so that a failure leaves the old file whole. A failed write leaves memory as it was.
+// counts the entry; a failed write cuts both files back to their old length. Deleting
+// rewrites the names file beside the old one and renames it over, so that a failure leaves
+// the old file whole. A failed write leaves memory as it was. Neither writes a table that
+// another program (the table tool) replaced or is replacing while it was loaded here.
 #include "data/additional_tables.h"
 
 #include <string>
@@ -22,6 +24,35 @@ namespace {
 Text255 DefectMessage(const Text255& file) {
   return "Datei "_cp + file + " existiert nicht, oder ist defekt!"_cp;
 }
+
+// Finishes or undoes a replacement of the file that was interrupted (a kill, a power cut);
+// false while another program is replacing it right now.
+bool Settled(const Text255& file) {
+  return platform::RecoverReplacement(platform::FindExisting(file.view())) !=
+         platform::Recovery::kBusy;
+}
+
+// The loaded table is still the one on disk: no replacement is under way, the values file
+// under its name is the one held open, and the names file holds the loaded names. A names
+// file that cannot be read at all is left to the write itself to report.
+bool TableUnchanged() {
+  const auto namesPath = platform::FindExisting(Additional.AdditionalNamesFile.view());
+  const auto valuesPath = platform::FindExisting(Additional.AdditionalValuesFile.view());
+  if (platform::ReplacementPending(namesPath) || platform::ReplacementPending(valuesPath))
+    return false;
+  if (platform::IdentityOf(valuesPath) != platform::IdentityOf(Foods.AdditionalValuesHandle))
+    return false;
+  std::string onDisk;
+  if (platform::ReadWholeFile(Additional.AdditionalNamesFile.view(), onDisk) != platform::kIoOk)
+    return true;
+  std::string loaded;
+  for (std::size_t n = static_cast<std::size_t>(Foods.BaseProductCount) + 1;
+       n <= static_cast<std::size_t>(Foods.ProductCount); ++n)
+    loaded.append(reinterpret_cast<const char*>(&Foods.NameTable[n]), sizeof(NameRecord));
+  return onDisk == loaded;
+}
+
+constexpr Text255 kChangedRefusal = "Die Zusatztabelle wurde geändert; bitte neu laden!"_cp;
 
 }  // namespace
 
@@ -47,6 +78,7 @@ void LoadAdditionalTable(const Text255& namesFile, const Text255& valuesFile,
 void LoadAdditionalNames() {
   platform::RecordFile file;
   bool ok =
+      Settled(Additional.AdditionalNamesFile) && Settled(Additional.AdditionalValuesFile) &&
       platform::OpenRecordFile(file, Additional.AdditionalNamesFile.view(), sizeof(NameRecord),
                                platform::OpenMode::kRead) == platform::kIoOk;
   Additional.LoadOk = true;
@@ -128,10 +160,16 @@ void AppendEntry() {
     }
     SetSlotWord(record, slot, *word);
   }
+  if (!TableUnchanged()) {
+    ui::ShowMessage(kChangedRefusal);
+    return;
+  }
   const auto number = static_cast<ProductNumber>(Foods.ProductCount + 1);
   const std::int64_t index = number - Foods.BaseProductCount - 1;
+  const std::int64_t valuesBefore = platform::FileBytes(Foods.AdditionalValuesHandle);
   if (platform::WriteRecord(Foods.AdditionalValuesHandle, index, &record) != platform::kIoOk ||
       platform::FlushRecordFile(Foods.AdditionalValuesHandle) != platform::kIoOk) {
+    platform::CutBack(Foods.AdditionalValuesHandle, valuesBefore);
     ui::ShowMessage("ACHTUNG: Menü/Produktdaten nicht gespeichert!"_cp);
     return;
   }
@@ -140,10 +178,14 @@ void AppendEntry() {
   bool ok =
       platform::OpenRecordFile(names, Additional.AdditionalNamesFile.view(), sizeof(NameRecord),
                                platform::OpenMode::kReadWrite) == platform::kIoOk;
+  const std::int64_t namesBefore = platform::FileBytes(names);
   ok = ok && platform::WriteRecord(names, index, &name) == platform::kIoOk;
   ok = ok && platform::FlushRecordFile(names) == platform::kIoOk;
-  if (platform::CloseRecordFile(names) != platform::kIoOk) ok = false;
+  if (!ok && names.IsOpen()) platform::CutBack(names, namesBefore);
+  // Once forced to the disk the name is stored: a failing close changes nothing of that.
+  platform::CloseRecordFile(names);
   if (!ok) {
+    platform::CutBack(Foods.AdditionalValuesHandle, valuesBefore);
     ui::ShowMessage("ACHTUNG: Menü/Produktname nicht gespeichert !"_cp);
     return;
   }
@@ -165,6 +207,10 @@ void DeleteLastEntry() {
   Text255 answer;
   ui::AskLine("wirklich löschen (j/n)"_cp, answer);
   if (answer == "j"_cp || answer == "J"_cp) {
+    if (!TableUnchanged()) {
+      ui::ShowMessage(kChangedRefusal);
+      return;
+    }
     std::string bytes;
     for (std::size_t n = static_cast<std::size_t>(Foods.BaseProductCount) + 1; n < last; ++n)
       bytes.append(reinterpret_cast<const char*>(&Foods.NameTable[n]), sizeof(NameRecord));

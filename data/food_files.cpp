@@ -29,6 +29,10 @@ bool LoadInfoTexts() {
 }
 
 bool LoadBaseNames() {
+  // A replacement of the pair by the table tool that was interrupted is finished or undone
+  // first, so that the names and the values read are of one build.
+  for (const char* name : {"PRONAMEN.DAT", "PROWERTE.DAT"})
+    platform::RecoverReplacement(platform::FindExisting(name));
   platform::RecordFile file;
   bool ok = platform::OpenRecordFile(file, "PRONAMEN.DAT", sizeof(NameRecord),
                                      platform::OpenMode::kRead) == platform::kIoOk;

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/device.h"
 #include "platform/headless/headless.h"
 #include "tests/data/dialogue_screen.h"
+#include "tests/support/fault_sweep.h"
 
 namespace {
 
@@ -471,6 +473,197 @@ TEST_F(AdditionalTables, KilledRightAfterTheMessageTheFilesHoldTheEntry) {
   data::UnloadAdditionalTable();
   Load();
   EXPECT_EQ(data::Foods.ProductCount, 648);
+}
+
+TEST_F(AdditionalTables, APartlyWrittenRecordIsCutBackOnAFullDisk) {
+  WriteTable("DAT", 2);
+  Load();
+  const std::string names = ReadFile("ZUSNAMEN.DAT"), values = ReadFile("ZUSWERTE.DAT");
+  EditProduct("NEU", {100, 1});
+  {
+    const FileSizeLimit full(values.size() + 10);  // room for a part of the record only
+    data::AppendEntry();
+  }
+  EXPECT_EQ(MessageText(), "ACHTUNG: Menü/Produktdaten nicht gespeichert!");
+  EXPECT_EQ(ReadFile("ZUSWERTE.DAT"), values);
+  EXPECT_EQ(ReadFile("ZUSNAMEN.DAT"), names);
+}
+
+TEST_F(AdditionalTables, AWritePastTheSizeLimitEndsNothing) {
+  WriteTable("DAT", 2);
+  Load();
+  const std::string values = ReadFile("ZUSWERTE.DAT");
+  EditProduct("NEU", {100, 1});
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_DFL);  // as a program starts
+    platform::TreatFileSizeLimitAsWriteFault();
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = values.size();
+    setrlimit(RLIMIT_FSIZE, &limit);
+    data::AppendEntry();
+    ::_exit(MessageText() == "ACHTUNG: Menü/Produktdaten nicht gespeichert!" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadFile("ZUSWERTE.DAT"), values);
+}
+
+TEST_F(AdditionalTables, AReadOnlyNamesFileIsNeitherReplacedNorMadeWritable) {
+  WriteTable("DAT", 2);
+  Load();
+  const std::string names = ReadFile("ZUSNAMEN.DAT");
+  namespace fs = std::filesystem;
+  fs::permissions("ZUSNAMEN.DAT",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  Answer("j\r", data::DeleteLastEntry);
+  EXPECT_EQ(MessageText(), "ACHTUNG: Datei nicht geschrieben!");
+  EXPECT_EQ(data::Foods.ProductCount, 647);
+  EXPECT_EQ(ReadFile("ZUSNAMEN.DAT"), names);
+  EXPECT_EQ(fs::status("ZUSNAMEN.DAT").permissions(),
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+TEST_F(AdditionalTables, ADeleteKeepsTheModeOfTheNamesFile) {
+  WriteTable("DAT", 2);
+  namespace fs = std::filesystem;
+  const auto mode = fs::perms::owner_read | fs::perms::owner_write;
+  fs::permissions("ZUSNAMEN.DAT", mode);
+  Load();
+  Answer("j\r", data::DeleteLastEntry);
+  EXPECT_EQ(MessageText(), "Eintrag wurde gelöscht.");
+  EXPECT_EQ(fs::status("ZUSNAMEN.DAT").permissions(), mode);
+}
+
+TEST_F(AdditionalTables, ANamesFileThatIsALinkIsRewrittenAtItsTarget) {
+  namespace fs = std::filesystem;
+  fs::create_directory("tabellen");
+  WriteTable("DAT", 2);
+  fs::rename("ZUSNAMEN.DAT", "tabellen/ZUSNAMEN.DAT");
+  fs::create_symlink("tabellen/ZUSNAMEN.DAT", "ZUSNAMEN.DAT");
+  Load();
+  Answer("j\r", data::DeleteLastEntry);
+  EXPECT_EQ(MessageText(), "Eintrag wurde gelöscht.");
+  EXPECT_TRUE(fs::is_symlink("ZUSNAMEN.DAT"));  // the link stays, its table loses the entry
+  EXPECT_EQ(ReadFile("tabellen/ZUSNAMEN.DAT").size(), kName);
+  EXPECT_FALSE(fs::exists("tabellen/ZUSNAMEN.DAT.neu~"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status("ZUSNAMEN.DAT.neu~")));
+}
+
+TEST_F(AdditionalTables, ATableTheToolChangedMeanwhileIsNotWritten) {
+  WriteTable("DAT", 2);
+  Load();
+  // While the table is loaded, the table tool appends a food of the BLS extract.
+  const std::string command = std::string(NUTROTAB_PATH) + " bls-add '" + NUTROBIX_SOURCE_DIR +
+                              "/share/quellen/bls4_foods_seda.csv' ZUSNAMEN.DAT ZUSWERTE.DAT "
+                              "C133000 >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string names = ReadFile("ZUSNAMEN.DAT"), values = ReadFile("ZUSWERTE.DAT");
+  ASSERT_EQ(names.size(), 3 * kName);
+  EditProduct("NEU", {100, 1});
+  data::AppendEntry();
+  EXPECT_EQ(MessageText(), "Die Zusatztabelle wurde geändert; bitte neu laden!");
+  Answer("j\r", data::DeleteLastEntry);
+  EXPECT_EQ(MessageText(), "Die Zusatztabelle wurde geändert; bitte neu laden!");
+  EXPECT_EQ(ReadFile("ZUSNAMEN.DAT"), names);
+  EXPECT_EQ(ReadFile("ZUSWERTE.DAT"), values);
+  EXPECT_EQ(data::Foods.ProductCount, 647);
+  // Loaded again, the table is written as usual.
+  data::UnloadAdditionalTable();
+  Load();
+  data::AppendEntry();
+  EXPECT_EQ(MessageText(), "Menü/Produkt in die Zusatztabelle übertragen.");
+  EXPECT_EQ(ReadFile("ZUSNAMEN.DAT").size(), 4 * kName);
+}
+
+TEST_F(AdditionalTables, AnInterruptedReplacementIsSettledBeforeTheLoad) {
+  for (const bool ready : {false, true}) {
+    SCOPED_TRACE(ready ? "journal complete" : "journal cut short");
+    data::UnloadAdditionalTable();
+    WriteTable("DAT", 2);
+    const std::string names = ReadFile("ZUSNAMEN.DAT"), values = ReadFile("ZUSWERTE.DAT");
+    // What a replacement by the tool leaves when killed before its renames.
+    WriteFile("ZUSNAMEN.DAT.neu~", names + names.substr(0, kName));
+    WriteFile("ZUSWERTE.DAT.neu~", values + values.substr(0, kValues));
+    const std::string dir = std::filesystem::current_path().string();
+    WriteFile("ZUSNAMEN.DAT.journal~", "nutrobix-ersetzung\n" + dir + "/ZUSNAMEN.DAT\n" + dir +
+                                           "/ZUSWERTE.DAT\n" + (ready ? "bereit\n" : ""));
+    Load();
+    EXPECT_EQ(data::Foods.ProductCount, ready ? 648 : 647);
+    EXPECT_EQ(ReadFile("ZUSNAMEN.DAT").size(), (ready ? 3 : 2) * kName);
+    EXPECT_EQ(ReadFile("ZUSWERTE.DAT").size(), (ready ? 3 : 2) * kValues);
+    for (const char* left : {"ZUSNAMEN.DAT.neu~", "ZUSWERTE.DAT.neu~", "ZUSNAMEN.DAT.journal~"})
+      EXPECT_FALSE(std::filesystem::exists(left)) << left;
+  }
+}
+
+// Every step of an append and of a delete fails once, and the program is killed once before
+// it: the table on disk is then the old one or the new one, never a mix, and loads again.
+TEST_F(AdditionalTables, EveryFaultWhileAppendingOrDeletingLeavesAWholeTable) {
+  struct Path {
+    const char* what;
+    void (*run)();
+    int entriesAfter;
+    const char* success;
+  };
+  const Path paths[] = {
+      {"append", [] { data::AppendEntry(); }, 3, "Menü/Produkt in die Zusatztabelle übertragen."},
+      {"delete", [] { Answer("j\r", data::DeleteLastEntry); }, 1, "Eintrag wurde gelöscht."},
+  };
+  for (const Path& path : paths) {
+    SCOPED_TRACE(path.what);
+    std::string names, values;
+    testsupport::FaultSweep sweep;
+    sweep.prepare = [&] {
+      data::CloseAdditionalValues();
+      data::Additional = data::AdditionalTableState{};
+      data::Foods.ProductCount = data::Foods.BaseProductCount;
+      for (const char* f : {"ZUSNAMEN.DAT.neu~", "ZUSNAMEN.DAT.journal~"})
+        std::filesystem::remove(f);
+      WriteTable("DAT", 2);
+      names = ReadFile("ZUSNAMEN.DAT");
+      values = ReadFile("ZUSWERTE.DAT");
+      Load();
+      EditProduct("NEU", {100, 9});
+    };
+    sweep.operation = path.run;
+    sweep.check = [&](int, testsupport::FaultOutcome outcome) {
+      const std::string n = ReadFile("ZUSNAMEN.DAT"), v = ReadFile("ZUSWERTE.DAT");
+      const std::size_t entries = n.size() / kName;
+      EXPECT_EQ(n.size() % kName, 0u);
+      EXPECT_EQ(v.size() % kValues, 0u);
+      EXPECT_GE(v.size() / kValues, entries);  // every name has its values
+      EXPECT_TRUE(entries == 2 || entries == static_cast<std::size_t>(path.entriesAfter));
+      if (entries == 3) {
+        EXPECT_EQ(StoredName(2), "NEU");
+        EXPECT_DOUBLE_EQ(StoredValue("ZUSWERTE.DAT", 2, 2), 9);
+      }
+      if (outcome != testsupport::FaultOutcome::kKilled) {
+        // The message says what the files hold.
+        if (MessageText() == path.success) {
+          EXPECT_EQ(entries, static_cast<std::size_t>(path.entriesAfter));
+        } else {
+          EXPECT_EQ(MessageText().rfind("ACHTUNG", 0), 0u) << MessageText();
+          EXPECT_EQ(n, names);
+          EXPECT_EQ(v, values);
+        }
+      }
+      // The table loads again, with as many entries as its names file holds.
+      data::CloseAdditionalValues();
+      data::Additional = data::AdditionalTableState{};
+      data::Foods.ProductCount = data::Foods.BaseProductCount;
+      Load();
+      EXPECT_TRUE(data::Additional.AdditionalLoaded);
+      EXPECT_EQ(data::Foods.ProductCount, 645 + static_cast<int>(entries));
+    };
+    const auto kinds = testsupport::RunFaultSweep(sweep);
+    EXPECT_TRUE(kinds.count(platform::faults::Step::kWrite));
+    EXPECT_TRUE(kinds.count(platform::faults::Step::kFlush));
+  }
 }
 
 }  // namespace
