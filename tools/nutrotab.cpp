@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "tools/table_tool.h"
 
 namespace {
@@ -21,6 +22,7 @@ constexpr const char* kUsage =
     "                                        BLS-Lebensmittel an eine Zusatztabelle anhängen\n";
 
 int Report(const tools::Outcome& o) {
+  for (const auto& l : o.notes) std::cerr << l << "\n";
   for (const auto& l : o.lines) (o.ok ? std::cout : std::cerr) << l << "\n";
   return o.ok ? 0 : 1;
 }
@@ -33,6 +35,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::TreatFileSizeLimitAsWriteFault();
   const std::vector<std::string> a(argv + 1, argv + argc);
   if (a.empty()) return Usage();
   const std::string& cmd = a[0];
@@ -49,6 +52,7 @@ int main(int argc, char** argv) {
     const tools::Outcome o = tools::ExportTable(a[1], a[2], csv);
     if (!o.ok) return Report(o);
     if (a.size() == 3) {
+      for (const auto& l : o.notes) std::cerr << l << "\n";
       std::cout << csv;
       return 0;
     }

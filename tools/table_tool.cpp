@@ -12,6 +12,7 @@
 
 #include "data/food_files.h"
 #include "editor/product_lookup.h"
+#include "platform/files.h"
 #include "platform/text.h"
 
 namespace tools {
@@ -290,34 +291,24 @@ bool ReadBytes(const fs::path& path, std::string& bytes) {
 
 bool WriteFilesAtomically(const std::vector<std::pair<fs::path, std::string>>& files,
                           std::string& error) {
-  std::vector<fs::path> temps;
-  auto cleanUp = [&] {
-    std::error_code ec;
-    for (const auto& t : temps) fs::remove(t, ec);
-  };
-  for (const auto& [path, bytes] : files) {
-    fs::path temp = path;
-    temp += ".neu~";
-    temps.push_back(temp);
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      error = "Datei " + path.string() + " kann nicht geschrieben werden";
-      cleanUp();
-      return false;
-    }
-  }
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    std::error_code ec;
-    fs::rename(temps[i], files[i].first, ec);
-    if (ec) {
-      error = "Datei " + files[i].first.string() + " kann nicht ersetzt werden";
-      cleanUp();
-      return false;
-    }
-  }
-  return true;
+  std::vector<platform::FileReplacement> replacements;
+  for (const auto& [path, bytes] : files) replacements.push_back({path, bytes});
+  // A table reached through a link is replaced at its target, as the program does.
+  const int rc = platform::ReplaceFiles(replacements, platform::LinkPolicy::kFollow);
+  if (rc == platform::kIoOk) return true;
+  const std::string name = files.front().first.string();
+  if (rc == platform::kIoSharingViolation)
+    error =
+        "Datei " + name + " wird gerade von einem anderen Programm ersetzt; nichts geschrieben.";
+  else if (platform::ReplacementPending(files.front().first))
+    error = "Datei " + name +
+            " konnte nicht ganz ersetzt werden; die Ersetzung wird beim nächsten Öffnen vollendet.";
+  else if (rc == platform::kIoAccessDenied)
+    error =
+        "Datei " + name + " ist schreibgeschützt oder keine gewöhnliche Datei; nichts geschrieben.";
+  else
+    error = "Datei " + name + " kann nicht geschrieben werden; nichts geschrieben.";
+  return false;
 }
 
 bool LoadExtract(const fs::path& csv, Extract& extract, std::string& error) {
@@ -576,6 +567,26 @@ std::string TableCsv(const std::vector<data::NameRecord>& names,
 bool ReadTablePair(const fs::path& namesFile, const fs::path& valuesFile,
                    std::vector<data::NameRecord>& names, std::vector<data::ValueRecord>& values,
                    Outcome& outcome) {
+  // A replacement of the pair that was interrupted is finished or undone first, and said.
+  for (const fs::path& file : {namesFile, valuesFile}) {
+    switch (platform::RecoverReplacement(file)) {
+      case platform::Recovery::kNone:
+        break;
+      case platform::Recovery::kCompleted:
+        outcome.notes.push_back("Eine unterbrochene Ersetzung von " + file.string() +
+                                " wurde vollendet.");
+        break;
+      case platform::Recovery::kRolledBack:
+        outcome.notes.push_back("Eine unterbrochene Ersetzung von " + file.string() +
+                                " wurde zurückgenommen.");
+        break;
+      case platform::Recovery::kBusy:
+        outcome.ok = false;
+        outcome.lines.push_back("Datei " + file.string() +
+                                " wird gerade von einem anderen Programm ersetzt");
+        return false;
+    }
+  }
   std::string nb, vb;
   if (!ReadBytes(namesFile, nb)) {
     outcome.ok = false;

@@ -22,6 +22,9 @@ namespace fs = std::filesystem;
 struct Outcome {
   bool ok = true;
   std::vector<std::string> lines;  // UTF-8, one message each
+  // Said whatever the outcome, and not a problem of the command: an interrupted
+  // replacement of the files that reading them first finished or undid.
+  std::vector<std::string> notes;
 };
 
 // One food of the BLS extract: its values already in the catalogue's units, per 100 g.
