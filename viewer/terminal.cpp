@@ -12,6 +12,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/text.h"
@@ -239,18 +240,52 @@ int OutputByte(int c) {
   return std::putchar(c);
 }
 
+// What the viewer needs before curses takes the terminal: standard input and output a
+// terminal, a description for TERM that can put the cursor anywhere (without it curses
+// draws only what falls in place by itself), and at least 80 x 25 cells.
+TerminalFound CheckTerminal() {
+  TerminalFound found;
+  found.inputIsTerminal = isatty(STDIN_FILENO) != 0;
+  found.outputIsTerminal = isatty(STDOUT_FILENO) != 0;
+  if (!found.inputIsTerminal || !found.outputIsTerminal) {
+    found.start = TerminalStart::kNoTerminal;
+    return found;
+  }
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0') {
+    found.start = TerminalStart::kNoType;
+    return found;
+  }
+  found.type = type;
+  int error = 0;
+  if (setupterm(type, STDOUT_FILENO, &error) != OK) {  // also for generic types ("unknown")
+    found.start = TerminalStart::kUnknownType;
+    return found;
+  }
+  const bool addressing =
+      cursor_address != nullptr && cursor_address != reinterpret_cast<char*>(-1);
+  del_curterm(cur_term);
+  if (!addressing) {
+    found.start = TerminalStart::kNoCursorAddressing;
+    return found;
+  }
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+    found.start = TerminalStart::kSizeUnknown;
+    return found;
+  }
+  found.width = size.ws_col;
+  found.height = size.ws_row;
+  if (found.width < kScreenColumns || found.height < kScreenRows)
+    found.start = TerminalStart::kTooSmall;
+  return found;
+}
+
 }  // namespace
 
-TerminalStart StartTerminal(int& width, int& height) {
-  width = 0;
-  height = 0;
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return TerminalStart::kNoTerminal;
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0)
-    return TerminalStart::kNoTerminal;
-  width = size.ws_col;
-  height = size.ws_row;
-  if (width < kScreenColumns || height < kScreenRows) return TerminalStart::kTooSmall;
+TerminalFound StartTerminal() {
+  TerminalFound found = CheckTerminal();
+  if (found.start != TerminalStart::kStarted) return found;
 
   // The screen shows Unicode forms: curses needs a UTF-8 character type for them.
   std::setlocale(LC_ALL, "");
@@ -258,7 +293,10 @@ TerminalStart StartTerminal(int& width, int& height) {
 
   InstallStopHandlers();
   set_escdelay(kEscDelayMs);
-  if (newterm(nullptr, stdout, stdin) == nullptr) return TerminalStart::kNoTerminal;
+  if (newterm(found.type.c_str(), stdout, stdin) == nullptr) {
+    found.start = TerminalStart::kUnknownType;
+    return found;
+  }
   // The picture must stay on the terminal after the end, as on the DOS screen. curses
   // always switches to the terminal's alternate screen (and back at its end, which then
   // only restores the cursor): switch back at once, after its own output, and have it
@@ -290,7 +328,7 @@ TerminalStart StartTerminal(int& width, int& height) {
   typeahead(-1);  // draw every step even while keys wait: they are read after the move
   curs_set(0);
   Console = ConsoleRecord{};
-  return TerminalStart::kStarted;
+  return found;
 }
 
 void EndTerminal(bool lineEnd) {

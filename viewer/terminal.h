@@ -3,6 +3,7 @@
 // and the keyboard as DOS key codes. The only place that talks to ncurses.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace viewer {
@@ -23,12 +24,29 @@ struct ConsoleRecord {
 };
 extern ConsoleRecord Console;
 
-enum class TerminalStart { kStarted, kTooSmall, kNoTerminal };
+// Why the terminal could not be taken over; each has its own message.
+enum class TerminalStart {
+  kStarted,
+  kNoTerminal,          // standard input or output is not a terminal
+  kNoType,              // TERM is not set
+  kUnknownType,         // no terminal description for TERM
+  kNoCursorAddressing,  // the terminal cannot put the cursor at a row and column (TERM=dumb)
+  kSizeUnknown,         // the terminal does not tell its size
+  kTooSmall,            // fewer than 80 columns or 25 rows
+};
+
+// What StartTerminal found; everything but kStarted leaves the terminal untouched.
+struct TerminalFound {
+  TerminalStart start = TerminalStart::kStarted;
+  bool inputIsTerminal = false;
+  bool outputIsTerminal = false;
+  std::string type;  // TERM
+  int width = 0;     // the size found in columns and rows (0 when none)
+  int height = 0;
+};
 
 // Takes over the terminal (no alternate screen: what is drawn stays after the end).
-// kTooSmall and kNoTerminal leave the terminal untouched; `width` and `height` then give
-// the size found (0 when none).
-TerminalStart StartTerminal(int& width, int& height);
+TerminalFound StartTerminal();
 // Gives the terminal back with the cursor where the console's cursor is; with
 // `lineEnd` one line end follows there, which scrolls a 25-row terminal up by one row.
 void EndTerminal(bool lineEnd);

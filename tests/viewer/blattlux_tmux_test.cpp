@@ -1,6 +1,7 @@
 // The real blattlux in a terminal (tmux): frame, pages, scrolling, the end, the texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ using testsupport::SendKeys;
 using testsupport::TmuxSession;
 using testsupport::WaitForRow;
 using testsupport::WaitForRowAt;
+using testsupport::WaitForScreen;
 using testsupport::WriteFile;
 using viewertest::AreaRow;
 using viewertest::BlattluxCommand;
@@ -279,6 +281,45 @@ TEST_F(Blattlux, ASmallTerminalGetsAMessageInsteadOfAPicture) {
   EXPECT_EQ(rows[0], "Blattlux braucht ein Terminal von mindestens 80 x 25 Zeichen.");
   EXPECT_EQ(rows[1], "Dieses hat nur 70 x 20 Zeichen.");
   EXPECT_EQ(rows[2], "EXIT=0");
+}
+
+TEST_F(Blattlux, ATerminalItCannotUseIsNamedWithTheReason) {
+  WriteFile("MEIN.MEN", NumberedReport(3));
+  struct Case {
+    std::string environment;  // before the program; may start another `env`
+    std::string redirection;  // after it
+    Rows message;
+  };
+  const Case cases[] = {
+      {"env -u TERM",
+       "",
+       {"Blattlux weiß nicht, welches Terminal dies ist: TERM ist nicht gesetzt."}},
+      {"TERM=", "", {"Blattlux weiß nicht, welches Terminal dies ist: TERM ist nicht gesetzt."}},
+      {"TERM=nutrobix-gibt-es-nicht",
+       "",
+       {"Blattlux kennt den Terminaltyp \"nutrobix-gibt-es-nicht\" nicht."}},
+      {"TERM=dumb",
+       "",
+       {"Blattlux braucht ein Terminal, das den Cursor setzen kann.",
+        "Der Terminaltyp \"dumb\" kann das nicht."}},
+      {"",
+       " </dev/null",
+       {"Blattlux braucht ein Terminal für Eingabe und Ausgabe.",
+        "Die Eingabe kommt nicht von einem Terminal."}},
+      {"",
+       " | cat",
+       {"Blattlux braucht ein Terminal für Eingabe und Ausgabe.",
+        "Die Ausgabe geht nicht an ein Terminal."}},
+  };
+  for (const Case& c : cases) {
+    TmuxSession s(80, 25, In({"MEIN.MEN"}, c.environment) + c.redirection);
+    const Rows rows = WaitForScreen(
+        s, [](const Rows& r) { return std::find(r.begin(), r.end(), "EXIT=0") != r.end(); });
+    ASSERT_GE(rows.size(), c.message.size() + 1) << c.environment << c.redirection;
+    const Rows shown(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(c.message.size()));
+    EXPECT_EQ(shown, c.message) << c.environment << c.redirection;
+    EXPECT_EQ(rows[c.message.size()], "EXIT=0") << c.environment << c.redirection;
+  }
 }
 
 }  // namespace
