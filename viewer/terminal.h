@@ -72,8 +72,9 @@ void Present();
 void Delay(int milliseconds);
 
 // The keyboard as the DOS BIOS gave it: characters as CP437 bytes, keys without one as 0
-// followed by the PC scan code. ESC followed at once by "p" (the terminal's ALT+P) is
-// 0, 25, and so is "ð" (ALT+P from a terminal that sets the eighth bit); a lone ESC is 27.
+// followed by the PC scan code, in the order they were typed. ESC and "p" in one read (the
+// terminal's ALT+P) are 0, 25, and so is "ð" (ALT+P from a terminal that sets the eighth
+// bit); any other ESC is 27 (the rule: viewer/key_input.cpp).
 bool KeyWaiting();
 int ReadKey();  // waits
 

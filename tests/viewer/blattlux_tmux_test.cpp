@@ -213,6 +213,19 @@ TEST_F(Blattlux, KeysDuringAPageMoveAreHandledAfterIt) {
   EXPECT_EQ(rows[25], "EXIT=0");
 }
 
+TEST_F(Blattlux, EscAndACursorKeyInOneBurstAreTwoKeys) {
+  // One send-keys: the bytes of all three keys reach the viewer in one read.
+  WriteFile("MEIN.MEN", NumberedReport(60));
+  TmuxSession s(80, 30, In({"MEIN.MEN"}));
+  WaitForRow(s, AreaRow("Zeile 23"));
+  SendKeys(s, {"PageDown", "Escape", "Down"});
+  const Rows rows = WaitForRow(s, "EXIT=0");
+  ASSERT_GE(rows.size(), 26u);
+  EXPECT_EQ(rows[1], ScrolledRow("Zeile 24"));  // the page moved, ESC ended before the Down
+  EXPECT_EQ(rows[23], ScrolledRow("Zeile 46"));
+  EXPECT_EQ(rows[25], "EXIT=0");
+}
+
 TEST_F(Blattlux, PrintingWithoutAPrinterIsSilent) {
   WriteFile("MEIN.MEN", NumberedReport(30));
   TmuxSession s(80, 25, In({"MEIN.MEN"}, "CUPS_SERVER=/nonexistent/cups.sock"));
