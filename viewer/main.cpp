@@ -72,7 +72,7 @@ void RefuseTerminal(const viewer::TerminalFound& found) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const viewer::TerminalFound found = viewer::StartTerminal();
+  if (const viewer::TerminalFound found = viewer::StartTerminal(viewer::TooSmallText);
       found.start != viewer::TerminalStart::kStarted) {
     RefuseTerminal(found);
     return 0;

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -53,10 +54,17 @@ struct TerminalRecord {
   KeyInput input;                  // bytes read, not yet keys
   std::vector<KeyString> strings;  // what the terminal's keys send
   bool inputEnded = false;         // the terminal is gone: taken as ESC
+  // While the terminal is smaller than the screen it shows `notice` instead; the drawing
+  // goes on in curses' screen, which keeps its size, and is shown whole once it fits.
+  bool tooSmall = false;
+  SizeNotice notice = nullptr;
+  int width = 0;  // the terminal's size in columns and rows
+  int height = 0;
 };
 TerminalRecord Terminal;
 
 volatile std::sig_atomic_t StopRequested = 0;
+volatile std::sig_atomic_t ResizeSeen = 0;
 // Written by the signal handlers so that a wait for input (poll) wakes up.
 int WakeRead = -1;
 int WakeWrite = -1;
@@ -70,6 +78,11 @@ void Wake() {
 
 extern "C" void OnStopSignal(int) {
   StopRequested = 1;
+  Wake();
+}
+
+extern "C" void OnResizeSignal(int) {
+  ResizeSeen = 1;
   Wake();
 }
 
@@ -151,6 +164,64 @@ bool HasString(const char* capability) {
          *capability != '\0';
 }
 
+int OutputByte(int c) {
+  return std::putchar(c);
+}
+
+void InstallStopHandlers() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;  // the handler wakes the wait for input through the pipe
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
+  // Installed before curses starts, so that curses leaves the resize to the viewer: it
+  // would cut its screen to a smaller terminal and lose the picture.
+  action.sa_handler = OnResizeSignal;
+  sigaction(SIGWINCH, &action, nullptr);
+}
+
+// The notice for a terminal too small for the screen, in its default colours from its top
+// left corner; the cursor stays after it.
+void ShowSizeNotice() {
+  vidattr(A_NORMAL);  // through curses, which then knows the colours it left
+  if (HasString(clear_screen)) tputs(clear_screen, 1, OutputByte);
+  for (const platform::Text255& line : Terminal.notice(Terminal.width, Terminal.height)) {
+    const std::string utf8 = platform::Cp437ToUtf8(line.view()) + "\r\n";
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  }
+  std::fflush(stdout);
+}
+
+// After a resize: the whole picture again once the terminal holds it, else the notice.
+void TakeResize() {
+  if (ResizeSeen == 0 || !Terminal.started) return;
+  ResizeSeen = 0;
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return;
+  Terminal.width = size.ws_col;
+  Terminal.height = size.ws_row;
+  if (Terminal.width >= kScreenColumns && Terminal.height >= kScreenRows) {
+    Terminal.tooSmall = false;
+    resizeterm(Terminal.height, Terminal.width);  // the 80 x 25 cells fit in both sizes
+    clearok(curscr, TRUE);                        // what the terminal shows is unknown
+    refresh();
+  } else {
+    Terminal.tooSmall = true;
+    ShowSizeNotice();
+  }
+}
+
+// Waits up to `milliseconds` for a signal.
+void WaitForSignal(int milliseconds) {
+  pollfd wait = {WakeRead, POLLIN, 0};
+  if (poll(&wait, 1, milliseconds) <= 0) return;
+  char drained[64];
+  while (read(WakeRead, drained, sizeof drained) > 0) {
+  }
+}
+
 // The key strings of the terminal description, then the usual forms (a terminal may send
 // those whatever its description says, for example before the keypad mode is set).
 std::vector<KeyString> TerminalKeyStrings() {
@@ -203,6 +274,7 @@ bool ReadInput(int waitMs) {
 bool ReadTerminalKey(bool wait) {
   bool readOnce = false;
   for (;;) {
+    TakeResize();
     if (StopRequested != 0 || Terminal.inputEnded) {
       PushKey(27);  // a signal to end is taken as ESC: the normal end, picture left
       return true;
@@ -222,20 +294,6 @@ bool ReadTerminalKey(bool wait) {
     ReadInput(wait ? -1 : 0);
     readOnce = true;
   }
-}
-
-void InstallStopHandlers() {
-  struct sigaction action {};
-  action.sa_handler = OnStopSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;  // the handler wakes the wait for input through the pipe
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
-}
-
-int OutputByte(int c) {
-  return std::putchar(c);
 }
 
 // What the viewer needs before curses takes the terminal: standard input and output a
@@ -281,7 +339,7 @@ TerminalFound CheckTerminal() {
 
 }  // namespace
 
-TerminalFound StartTerminal() {
+TerminalFound StartTerminal(SizeNotice notice) {
   TerminalFound found = CheckTerminal();
   if (found.start != TerminalStart::kStarted) return found;
 
@@ -302,9 +360,8 @@ TerminalFound StartTerminal() {
   // The picture must stay on the terminal after the end, as on the DOS screen. curses
   // always switches to the terminal's alternate screen (and back at its end, which then
   // only restores the cursor): switch back at once, after its own output, and have it
-  // paint the normal screen from scratch.
-  // The keys are read here, not by curses, so the keypad mode in which the cursor keys send
-  // what the description says is set here too.
+  // paint the normal screen from scratch. The keys are read here, not by curses, so the
+  // keypad mode in which the cursor keys send what the description says is set here too.
   refresh();
   if (HasString(exit_ca_mode)) {
     tputs(exit_ca_mode, 1, OutputByte);
@@ -315,6 +372,9 @@ TerminalFound StartTerminal() {
 
   Terminal = TerminalRecord{};
   Terminal.started = true;
+  Terminal.notice = notice;
+  Terminal.width = found.width;
+  Terminal.height = found.height;
   if (has_colors()) {
     start_color();
     // With the terminal's default colours known, the end does not erase the last row (the
@@ -340,11 +400,15 @@ void EndTerminal(bool lineEnd) {
   if (!Terminal.started) return;
   const int row0 = Console.windowTop + Console.cursorRow - 2;
   const int column0 = Console.windowLeft + Console.cursorColumn - 2;
-  refresh();
+  if (!Terminal.tooSmall) refresh();
   if (HasString(keypad_local)) tputs(keypad_local, 1, OutputByte);
   std::fflush(stdout);
   endwin();
   Terminal.started = false;
+  if (Terminal.tooSmall) {  // the picture does not fit: the notice stays, the prompt below
+    ShowSizeNotice();
+    return;
+  }
   // endwin leaves the cursor on the terminal's last row; put it where the program left it.
   tputs(tiparm(cursor_address, row0, column0), 1, OutputByte);
   if (lineEnd) std::putchar('\n');
@@ -411,11 +475,18 @@ void ClearScreen() {
 }
 
 void Present() {
-  refresh();
+  TakeResize();
+  if (!Terminal.tooSmall) refresh();
 }
 
 void Delay(int milliseconds) {
-  napms(milliseconds);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  for (auto now = std::chrono::steady_clock::now(); now < end;
+       now = std::chrono::steady_clock::now()) {
+    WaitForSignal(
+        static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(end - now).count()));
+    TakeResize();
+  }
 }
 
 bool KeyWaiting() {

@@ -5,6 +5,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/text.h"
 
 namespace viewer {
 
@@ -45,8 +48,13 @@ struct TerminalFound {
   int height = 0;
 };
 
-// Takes over the terminal (no alternate screen: what is drawn stays after the end).
-TerminalFound StartTerminal();
+// The lines (CP437) shown while the terminal is resized smaller than the screen.
+using SizeNotice = std::vector<platform::Text255> (*)(int width, int height);
+
+// Takes over the terminal (no alternate screen: what is drawn stays after the end). A
+// resize below 80 x 25 shows `notice` until the terminal is large enough again; then the
+// picture comes back whole. The program goes on meanwhile.
+TerminalFound StartTerminal(SizeNotice notice);
 // Gives the terminal back with the cursor where the console's cursor is; with
 // `lineEnd` one line end follows there, which scrolls a 25-row terminal up by one row.
 void EndTerminal(bool lineEnd);

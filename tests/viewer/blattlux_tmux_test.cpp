@@ -12,6 +12,7 @@
 namespace {
 
 using testsupport::Capture;
+using testsupport::Resize;
 using testsupport::SendKeys;
 using testsupport::TmuxSession;
 using testsupport::WaitForRow;
@@ -294,6 +295,56 @@ TEST_F(Blattlux, ASmallTerminalGetsAMessageInsteadOfAPicture) {
   EXPECT_EQ(rows[0], "Blattlux braucht ein Terminal von mindestens 80 x 25 Zeichen.");
   EXPECT_EQ(rows[1], "Dieses hat nur 70 x 20 Zeichen.");
   EXPECT_EQ(rows[2], "EXIT=0");
+}
+
+TEST_F(Blattlux, AfterAResizeThePictureComesBackOnceItFits) {
+  WriteFile("MEIN.MEN", NumberedReport(30));
+  TmuxSession s(80, 25, In({"MEIN.MEN"}));
+  const Rows before = WaitForRow(s, AreaRow("Zeile 23"));
+  ASSERT_EQ(before.size(), 25u);
+
+  Resize(s, 40, 10);
+  const Rows small = WaitForRow(s, "Dieses hat nur 40 x 10 Zeichen.");
+  ASSERT_GE(small.size(), 3u);
+  EXPECT_EQ(small[0] + small[1], "Blattlux braucht ein Terminal von mindestens 80 x 25 Zeichen.");
+  EXPECT_EQ(small[2], "Dieses hat nur 40 x 10 Zeichen.");
+
+  Resize(s, 80, 25);
+  EXPECT_EQ(WaitForScreen(s, [&](const Rows& rows) { return rows == before; }), before);
+
+  Resize(s, 100, 30);  // larger: the picture at the top left, the rest empty
+  const Rows large = WaitForScreen(s, [](const Rows& rows) { return rows.size() == 30; });
+  ASSERT_EQ(large.size(), 30u);
+  EXPECT_EQ(Rows(large.begin(), large.begin() + 25), before);
+  EXPECT_EQ(large[25], "");
+
+  SendKeys(s, {"Down"});  // and the viewer goes on
+  EXPECT_EQ(WaitForRowAt(s, 23, ScrolledRow("Zeile 24"))[1], AreaRow("Zeile 2"));
+}
+
+TEST_F(Blattlux, KeysWhileTheTerminalIsTooSmallAreTaken) {
+  WriteFile("MEIN.MEN", NumberedReport(30));
+  TmuxSession s(80, 25, In({"MEIN.MEN"}));
+  WaitForRow(s, AreaRow("Zeile 23"));
+  Resize(s, 60, 20);
+  WaitForRow(s, "Dieses hat nur 60 x 20 Zeichen.");
+  SendKeys(s, {"Down"});
+  Resize(s, 80, 25);
+  const Rows moved = WaitForRowAt(s, 23, ScrolledRow("Zeile 24"));
+  ASSERT_EQ(moved.size(), 25u);
+  EXPECT_EQ(moved[1], AreaRow("Zeile 2"));
+  EXPECT_EQ(moved[24], KeyRow());
+
+  // ESC ends the viewer also while the picture does not fit: the notice stays above the
+  // prompt.
+  Resize(s, 60, 20);
+  WaitForRow(s, "Dieses hat nur 60 x 20 Zeichen.");
+  SendKeys(s, {"Escape"});
+  const Rows rows = WaitForRow(s, "EXIT=0");
+  ASSERT_GE(rows.size(), 4u);
+  EXPECT_EQ(rows[0] + rows[1], "Blattlux braucht ein Terminal von mindestens 80 x 25 Zeichen.");
+  EXPECT_EQ(rows[2], "Dieses hat nur 60 x 20 Zeichen.");
+  EXPECT_EQ(rows[3], "EXIT=0");
 }
 
 TEST_F(Blattlux, ATerminalItCannotUseIsNamedWithTheReason) {
