@@ -32,10 +32,13 @@ void Say(const platform::Text255& line) {
   platform::console::WriteLine(line.view());
 }
 
-// TERM as the user set it, in CP437 (control characters come out as their CP437 symbols,
-// so nothing of it can act on the terminal).
+// TERM as the user set it, in quotes; its control characters come out as "?", so that
+// nothing in it acts on the terminal.
 platform::Text255 TypeName(const std::string& type) {
-  return platform::Text255("\"" + platform::Utf8ToCp437(type) + "\"");
+  std::string shown = platform::Utf8ToCp437(type);
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return platform::Text255("\"" + shown + "\"");
 }
 
 // Why the viewer does not start, each reason in its own words.

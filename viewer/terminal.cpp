@@ -185,6 +185,7 @@ void InstallStopHandlers() {
 // The notice for a terminal too small for the screen, in its default colours from its top
 // left corner; the cursor stays after it.
 void ShowSizeNotice() {
+  if (Terminal.notice == nullptr) return;
   vidattr(A_NORMAL);  // through curses, which then knows the colours it left
   if (HasString(clear_screen)) tputs(clear_screen, 1, OutputByte);
   for (const platform::Text255& line : Terminal.notice(Terminal.width, Terminal.height)) {

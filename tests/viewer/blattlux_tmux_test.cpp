@@ -362,6 +362,9 @@ TEST_F(Blattlux, ATerminalItCannotUseIsNamedWithTheReason) {
       {"TERM=nutrobix-gibt-es-nicht",
        "",
        {"Blattlux kennt den Terminaltyp \"nutrobix-gibt-es-nicht\" nicht."}},
+      {"TERM=\"$(printf 'x\\033[7my')\"",  // an escape sequence in it is shown, not sent
+       "",
+       {"Blattlux kennt den Terminaltyp \"x?[7my\" nicht."}},
       {"TERM=dumb",
        "",
        {"Blattlux braucht ein Terminal, das den Cursor setzen kann.",
