@@ -28,23 +28,56 @@ void ShowUsage() {
   viewer::EndTerminal(false);
 }
 
-void RefuseTerminal(viewer::TerminalStart why, int columns, int rows) {
-  platform::console::WriteLine(
-      "Blattlux braucht ein Terminal von mindestens 80 x 25 Zeichen."_cp.view());
-  if (why == viewer::TerminalStart::kTooSmall)
-    platform::console::WriteLine(("Dieses hat nur "_cp + std::to_string(columns) + " x " +
-                                  std::to_string(rows) + " Zeichen."_cp)
-                                     .view());
+void Say(const platform::Text255& line) {
+  platform::console::WriteLine(line.view());
+}
+
+// TERM as the user set it, in quotes; its control characters come out as "?", so that
+// nothing in it acts on the terminal.
+platform::Text255 TypeName(const std::string& type) {
+  std::string shown = platform::Utf8ToCp437(type);
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return platform::Text255("\"" + shown + "\"");
+}
+
+// Why the viewer does not start, each reason in its own words.
+void RefuseTerminal(const viewer::TerminalFound& found) {
+  using viewer::TerminalStart;
+  switch (found.start) {
+    case TerminalStart::kNoTerminal:
+      Say("Blattlux braucht ein Terminal für Eingabe und Ausgabe."_cp);
+      if (!found.inputIsTerminal) Say("Die Eingabe kommt nicht von einem Terminal."_cp);
+      if (!found.outputIsTerminal) Say("Die Ausgabe geht nicht an ein Terminal."_cp);
+      break;
+    case TerminalStart::kNoType:
+      Say("Blattlux weiß nicht, welches Terminal dies ist: TERM ist nicht gesetzt."_cp);
+      break;
+    case TerminalStart::kUnknownType:
+      Say("Blattlux kennt den Terminaltyp "_cp + TypeName(found.type) + " nicht."_cp);
+      break;
+    case TerminalStart::kNoCursorAddressing:
+      Say("Blattlux braucht ein Terminal, das den Cursor setzen kann."_cp);
+      Say("Der Terminaltyp "_cp + TypeName(found.type) + " kann das nicht."_cp);
+      break;
+    case TerminalStart::kSizeUnknown:
+      Say("Blattlux braucht ein Terminal von mindestens 80 x 25 Zeichen."_cp);
+      Say("Dieses nennt seine Größe nicht."_cp);
+      break;
+    case TerminalStart::kTooSmall:
+    case TerminalStart::kStarted:
+      for (const platform::Text255& line : viewer::TooSmallText(found.width, found.height))
+        Say(line);
+      break;
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int columns = 0;
-  int rows = 0;
-  if (const viewer::TerminalStart start = viewer::StartTerminal(columns, rows);
-      start != viewer::TerminalStart::kStarted) {
-    RefuseTerminal(start, columns, rows);
+  if (const viewer::TerminalFound found = viewer::StartTerminal(viewer::TooSmallText);
+      found.start != viewer::TerminalStart::kStarted) {
+    RefuseTerminal(found);
     return 0;
   }
   viewer::InitViewerScreen();

@@ -1,6 +1,8 @@
 // Drawing the viewer's frame, wait boxes, progress bar and report pages.
 #include "viewer/screen.h"
 
+#include <string>
+
 #include "viewer/terminal.h"
 #include "viewer/text_store.h"
 
@@ -153,6 +155,12 @@ void ShowTextScreen(std::initializer_list<platform::Text255> lines) {
   }
   WriteLineEnd();
   Present();
+}
+
+std::vector<platform::Text255> TooSmallText(int columns, int rows) {
+  return {"Blattlux braucht ein Terminal von mindestens 80 x 25 Zeichen."_cp,
+          "Dieses hat nur "_cp + std::to_string(columns) + " x " + std::to_string(rows) +
+              " Zeichen."_cp};
 }
 
 }  // namespace viewer

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
+#include <vector>
 
 #include "platform/text.h"
 
@@ -54,5 +55,9 @@ void ShowProgress(std::uint16_t stored, std::int64_t fileSize);
 void ShowPage(std::uint16_t top, ShowPageMode mode);
 // The whole screen light grey on black, cleared, an empty line, the lines, an empty line.
 void ShowTextScreen(std::initializer_list<platform::Text255> lines);
+
+// What a terminal of `columns` x `rows`, too small for the picture, is told: at the start
+// and while it is resized smaller.
+std::vector<platform::Text255> TooSmallText(int columns, int rows);
 
 }  // namespace viewer

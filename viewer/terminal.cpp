@@ -3,18 +3,26 @@
 #include "viewer/terminal.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "platform/text.h"
+#include "viewer/key_input.h"
 
 namespace viewer {
 
@@ -22,11 +30,10 @@ ConsoleRecord Console;
 
 namespace {
 
-// Wait for the byte after an ESC: terminals send ALT+P as ESC "p" in one write, a person
-// cannot type two keys this fast, and a lone ESC still ends the viewer without delay to
-// the eye (curses first waits kEscDelayMs for a key sequence, then this).
-constexpr int kEscDelayMs = 25;
-constexpr int kAltWaitMs = 25;
+// How long bytes that begin a key sequence (a lone ESC among them) wait for the rest: a
+// terminal's write that reached us in two reads is whole by then, and a lone ESC still
+// ends the viewer without a delay to the eye.
+constexpr int kSequenceWaitMs = 25;
 
 // DOS colour order (black, blue, green, cyan, red, magenta, brown, grey) to curses'.
 constexpr std::array<short, 8> kCursesColor = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
@@ -39,18 +46,44 @@ struct TerminalRecord {
   bool brightColors = false;          // 16 colours: bright ink uses colours 8..15, else bold
   std::array<short, 16 * 8> pairs{};  // colour pair of (ink, background); 0 = not made yet
   short nextPair = 1;
-  // DOS key codes read but not yet taken: one terminal key at most (two codes); keys not
-  // yet asked for wait in the terminal's own input buffer, so none is lost.
+  // DOS key codes read but not yet taken: one terminal key at most (two codes); the bytes
+  // of later keys wait in `input` or the terminal's own buffer, so none is lost.
   std::array<int, 16> keys{};
   std::size_t keyHead = 0;
   std::size_t keyCount = 0;
+  KeyInput input;                  // bytes read, not yet keys
+  std::vector<KeyString> strings;  // what the terminal's keys send
+  bool inputEnded = false;         // the terminal is gone: taken as ESC
+  // While the terminal is smaller than the screen it shows `notice` instead; the drawing
+  // goes on in curses' screen, which keeps its size, and is shown whole once it fits.
+  bool tooSmall = false;
+  SizeNotice notice = nullptr;
+  int width = 0;  // the terminal's size in columns and rows
+  int height = 0;
 };
 TerminalRecord Terminal;
 
 volatile std::sig_atomic_t StopRequested = 0;
+volatile std::sig_atomic_t ResizeSeen = 0;
+// Written by the signal handlers so that a wait for input (poll) wakes up.
+int WakeRead = -1;
+int WakeWrite = -1;
+
+void Wake() {
+  const int saved = errno;
+  const char byte = 1;
+  static_cast<void>(write(WakeWrite, &byte, 1));  // a full pipe wakes the poll already
+  errno = saved;
+}
 
 extern "C" void OnStopSignal(int) {
   StopRequested = 1;
+  Wake();
+}
+
+extern "C" void OnResizeSignal(int) {
+  ResizeSeen = 1;
+  Wake();
 }
 
 short PairFor(int ink, int background) {
@@ -125,153 +158,224 @@ void PushKey(int code) {
   Terminal.keys[(Terminal.keyHead + Terminal.keyCount++) % Terminal.keys.size()] = code;
 }
 
-void PushExtended(int scanCode) {
-  PushKey(0);
-  PushKey(scanCode);
-}
-
-int ScanCodeOf(wint_t key) {
-  switch (key) {
-    case KEY_UP:
-      return 72;
-    case KEY_DOWN:
-      return 80;
-    case KEY_PPAGE:
-      return 73;
-    case KEY_NPAGE:
-      return 81;
-    case KEY_HOME:
-    case KEY_FIND:
-    case KEY_A1:
-      return 71;
-    case KEY_END:
-    case KEY_SELECT:
-    case KEY_C1:
-      return 79;
-    case KEY_LEFT:
-      return 75;
-    case KEY_RIGHT:
-      return 77;
-    case KEY_IC:
-      return 82;
-    case KEY_DC:
-      return 83;
-    default:
-      break;
-  }
-  if (key >= static_cast<wint_t>(KEY_F(1)) && key <= static_cast<wint_t>(KEY_F(10)))
-    return 59 + static_cast<int>(key - static_cast<wint_t>(KEY_F(1)));
-  return -1;
-}
-
-// Reads one terminal key into the buffer; false when none came (or only a resize).
-bool ReadTerminalKey(bool wait) {
-  if (StopRequested != 0) {
-    PushKey(27);  // a signal to end is taken as ESC: the normal end, picture left
-    return true;
-  }
-  wint_t key = 0;
-  timeout(wait ? -1 : 0);
-  const int kind = wget_wch(stdscr, &key);
-  if (kind == ERR) {
-    if (StopRequested != 0) return ReadTerminalKey(false);
-    return false;
-  }
-  if (kind == KEY_CODE_YES) {
-    if (key == KEY_RESIZE) {
-      clearok(curscr, TRUE);  // the terminal may have lost the picture: send it again
-      refresh();
-      return false;
-    }
-    if (key == KEY_BACKSPACE) {
-      PushKey(8);
-      return true;
-    }
-    if (key == KEY_ENTER) {
-      PushKey(13);
-      return true;
-    }
-    const int scan = ScanCodeOf(key);
-    if (scan < 0) return false;
-    PushExtended(scan);
-    return true;
-  }
-  if (key == 27) {
-    wint_t next = 0;
-    timeout(kAltWaitMs);
-    const int nextKind = wget_wch(stdscr, &next);
-    if (nextKind == ERR) {
-      PushKey(27);
-    } else if (nextKind == OK && (next == L'p' || next == L'P')) {
-      PushExtended(25);
-    } else {
-      PushExtended(0);  // another ALT combination: a key without an action
-    }
-    return true;
-  }
-  if (key == 0xF0 || key == 0xD0) {
-    // A terminal that sends ALT as the eighth bit (xterm's default) gives ALT+P as "ð", with
-    // shift "Ð"; neither has a CP437 form, so here they can only be ALT+P.
-    PushExtended(25);
-  } else if (key == L'\n' || key == L'\r') {
-    PushKey(13);
-  } else if (key == 127 || key == 8) {
-    PushKey(8);
-  } else {
-    const int cp = platform::Cp437FromCodePoint(static_cast<char32_t>(key));
-    if (cp < 0) return false;
-    PushKey(cp);
-  }
-  return true;
-}
-
-void InstallStopHandlers() {
-  struct sigaction action {};
-  action.sa_handler = OnStopSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no restart: a waiting read returns and sees the request
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
+// A string capability the terminal description has.
+bool HasString(const char* capability) {
+  return capability != nullptr && capability != reinterpret_cast<const char*>(-1) &&
+         *capability != '\0';
 }
 
 int OutputByte(int c) {
   return std::putchar(c);
 }
 
+void InstallStopHandlers() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;  // the handler wakes the wait for input through the pipe
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
+  // Installed before curses starts, so that curses leaves the resize to the viewer: it
+  // would cut its screen to a smaller terminal and lose the picture.
+  action.sa_handler = OnResizeSignal;
+  sigaction(SIGWINCH, &action, nullptr);
+}
+
+// The notice for a terminal too small for the screen, in its default colours from its top
+// left corner; the cursor stays after it.
+void ShowSizeNotice() {
+  if (Terminal.notice == nullptr) return;
+  vidattr(A_NORMAL);  // through curses, which then knows the colours it left
+  if (HasString(clear_screen)) tputs(clear_screen, 1, OutputByte);
+  for (const platform::Text255& line : Terminal.notice(Terminal.width, Terminal.height)) {
+    const std::string utf8 = platform::Cp437ToUtf8(line.view()) + "\r\n";
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  }
+  std::fflush(stdout);
+}
+
+// After a resize: the whole picture again once the terminal holds it, else the notice.
+void TakeResize() {
+  if (ResizeSeen == 0 || !Terminal.started) return;
+  ResizeSeen = 0;
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return;
+  Terminal.width = size.ws_col;
+  Terminal.height = size.ws_row;
+  if (Terminal.width >= kScreenColumns && Terminal.height >= kScreenRows) {
+    Terminal.tooSmall = false;
+    resizeterm(Terminal.height, Terminal.width);  // the 80 x 25 cells fit in both sizes
+    clearok(curscr, TRUE);                        // what the terminal shows is unknown
+    refresh();
+  } else {
+    Terminal.tooSmall = true;
+    ShowSizeNotice();
+  }
+}
+
+// Waits up to `milliseconds` for a signal.
+void WaitForSignal(int milliseconds) {
+  pollfd wait = {WakeRead, POLLIN, 0};
+  if (poll(&wait, 1, milliseconds) <= 0) return;
+  char drained[64];
+  while (read(WakeRead, drained, sizeof drained) > 0) {
+  }
+}
+
+// The key strings of the terminal description, then the usual forms (a terminal may send
+// those whatever its description says, for example before the keypad mode is set).
+std::vector<KeyString> TerminalKeyStrings() {
+  struct Capability {
+    const char* name;
+    DosKey key;
+  };
+  const auto extended = [](int scanCode) { return DosKey{2, {0, scanCode}}; };
+  std::vector<Capability> capabilities = {
+      {"kcuu1", extended(72)},     {"kcud1", extended(80)}, {"kcub1", extended(75)},
+      {"kcuf1", extended(77)},     {"kpp", extended(73)},   {"knp", extended(81)},
+      {"khome", extended(71)},     {"kfnd", extended(71)},  {"ka1", extended(71)},
+      {"kend", extended(79)},      {"kslt", extended(79)},  {"kc1", extended(79)},
+      {"kich1", extended(82)},     {"kdch1", extended(83)}, {"kbs", DosKey{1, {8, 0}}},
+      {"kent", DosKey{1, {13, 0}}}};
+  static constexpr const char* kFunctionKeys[] = {"kf1", "kf2", "kf3", "kf4", "kf5",
+                                                  "kf6", "kf7", "kf8", "kf9", "kf10"};
+  for (int i = 0; i < 10; ++i) capabilities.push_back({kFunctionKeys[i], extended(59 + i)});
+  std::vector<KeyString> strings;
+  for (const Capability& c : capabilities) {
+    const char* bytes = tigetstr(c.name);
+    if (HasString(bytes)) strings.push_back({bytes, c.key});
+  }
+  for (KeyString& common : CommonKeyStrings()) strings.push_back(std::move(common));
+  return strings;
+}
+
+// Waits up to `waitMs` (-1: as long as it takes) for input or a signal and takes what the
+// terminal sent; true when bytes came.
+bool ReadInput(int waitMs) {
+  pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {WakeRead, POLLIN, 0}};
+  if (poll(waits, 2, waitMs) <= 0) return false;
+  if (waits[1].revents != 0) {
+    char drained[64];
+    while (read(WakeRead, drained, sizeof drained) > 0) {
+    }
+  }
+  if (waits[0].revents == 0) return false;
+  char bytes[256];
+  const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
+  if (got > 0) {
+    TakeRead(Terminal.input, std::string_view(bytes, static_cast<std::size_t>(got)));
+    return true;
+  }
+  if (got == 0 || (errno != EINTR && errno != EAGAIN)) Terminal.inputEnded = true;
+  return false;
+}
+
+// Puts the next key into the buffer; with `wait` it waits for one. False when none came.
+bool ReadTerminalKey(bool wait) {
+  bool readOnce = false;
+  for (;;) {
+    TakeResize();
+    if (StopRequested != 0 || Terminal.inputEnded) {
+      PushKey(27);  // a signal to end is taken as ESC: the normal end, picture left
+      return true;
+    }
+    DosKey key;
+    KeyStep step = NextKey(Terminal.input, Terminal.strings, true, key);
+    if (step == KeyStep::kWaitForMore) {
+      if (ReadInput(kSequenceWaitMs)) continue;
+      step = NextKey(Terminal.input, Terminal.strings, false, key);  // nothing more came
+    }
+    if (step == KeyStep::kTaken) {
+      for (int i = 0; i < key.count; ++i) PushKey(key.codes[static_cast<std::size_t>(i)]);
+      if (key.count > 0) return true;
+      continue;
+    }
+    if (!wait && readOnce) return false;
+    ReadInput(wait ? -1 : 0);
+    readOnce = true;
+  }
+}
+
+// What the viewer needs before curses takes the terminal: standard input and output a
+// terminal, a description for TERM that can put the cursor anywhere (without it curses
+// draws only what falls in place by itself), and at least 80 x 25 cells.
+TerminalFound CheckTerminal() {
+  TerminalFound found;
+  found.inputIsTerminal = isatty(STDIN_FILENO) != 0;
+  found.outputIsTerminal = isatty(STDOUT_FILENO) != 0;
+  if (!found.inputIsTerminal || !found.outputIsTerminal) {
+    found.start = TerminalStart::kNoTerminal;
+    return found;
+  }
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0') {
+    found.start = TerminalStart::kNoType;
+    return found;
+  }
+  found.type = type;
+  int error = 0;
+  if (setupterm(type, STDOUT_FILENO, &error) != OK) {  // also for generic types ("unknown")
+    found.start = TerminalStart::kUnknownType;
+    return found;
+  }
+  const bool addressing =
+      cursor_address != nullptr && cursor_address != reinterpret_cast<char*>(-1);
+  del_curterm(cur_term);
+  if (!addressing) {
+    found.start = TerminalStart::kNoCursorAddressing;
+    return found;
+  }
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+    found.start = TerminalStart::kSizeUnknown;
+    return found;
+  }
+  found.width = size.ws_col;
+  found.height = size.ws_row;
+  if (found.width < kScreenColumns || found.height < kScreenRows)
+    found.start = TerminalStart::kTooSmall;
+  return found;
+}
+
 }  // namespace
 
-TerminalStart StartTerminal(int& width, int& height) {
-  width = 0;
-  height = 0;
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return TerminalStart::kNoTerminal;
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0)
-    return TerminalStart::kNoTerminal;
-  width = size.ws_col;
-  height = size.ws_row;
-  if (width < kScreenColumns || height < kScreenRows) return TerminalStart::kTooSmall;
+TerminalFound StartTerminal(SizeNotice notice) {
+  TerminalFound found = CheckTerminal();
+  if (found.start != TerminalStart::kStarted) return found;
 
   // The screen shows Unicode forms: curses needs a UTF-8 character type for them.
   std::setlocale(LC_ALL, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 
+  int wake[2];
+  if (WakeRead < 0 && pipe2(wake, O_NONBLOCK | O_CLOEXEC) == 0) {
+    WakeRead = wake[0];
+    WakeWrite = wake[1];
+  }
   InstallStopHandlers();
-  set_escdelay(kEscDelayMs);
-  if (newterm(nullptr, stdout, stdin) == nullptr) return TerminalStart::kNoTerminal;
+  if (newterm(found.type.c_str(), stdout, stdin) == nullptr) {
+    found.start = TerminalStart::kUnknownType;
+    return found;
+  }
   // The picture must stay on the terminal after the end, as on the DOS screen. curses
   // always switches to the terminal's alternate screen (and back at its end, which then
   // only restores the cursor): switch back at once, after its own output, and have it
-  // paint the normal screen from scratch.
-  if (exit_ca_mode != nullptr && exit_ca_mode != reinterpret_cast<char*>(-1)) {
-    refresh();
+  // paint the normal screen from scratch. The keys are read here, not by curses, so the
+  // keypad mode in which the cursor keys send what the description says is set here too.
+  refresh();
+  if (HasString(exit_ca_mode)) {
     tputs(exit_ca_mode, 1, OutputByte);
-    std::fflush(stdout);
     clearok(curscr, TRUE);
   }
+  if (HasString(keypad_xmit)) tputs(keypad_xmit, 1, OutputByte);
+  std::fflush(stdout);
 
   Terminal = TerminalRecord{};
   Terminal.started = true;
+  Terminal.notice = notice;
+  Terminal.width = found.width;
+  Terminal.height = found.height;
   if (has_colors()) {
     start_color();
     // With the terminal's default colours known, the end does not erase the last row (the
@@ -284,22 +388,28 @@ TerminalStart StartTerminal(int& width, int& height) {
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
   idlok(stdscr, TRUE);  // single-line steps use the terminal's own line insert and delete
   scrollok(stdscr, FALSE);
   typeahead(-1);  // draw every step even while keys wait: they are read after the move
   curs_set(0);
+  Terminal.strings = TerminalKeyStrings();
   Console = ConsoleRecord{};
-  return TerminalStart::kStarted;
+  return found;
 }
 
 void EndTerminal(bool lineEnd) {
   if (!Terminal.started) return;
   const int row0 = Console.windowTop + Console.cursorRow - 2;
   const int column0 = Console.windowLeft + Console.cursorColumn - 2;
-  refresh();
+  if (!Terminal.tooSmall) refresh();
+  if (HasString(keypad_local)) tputs(keypad_local, 1, OutputByte);
+  std::fflush(stdout);
   endwin();
   Terminal.started = false;
+  if (Terminal.tooSmall) {  // the picture does not fit: the notice stays, the prompt below
+    ShowSizeNotice();
+    return;
+  }
   // endwin leaves the cursor on the terminal's last row; put it where the program left it.
   tputs(tiparm(cursor_address, row0, column0), 1, OutputByte);
   if (lineEnd) std::putchar('\n');
@@ -366,11 +476,18 @@ void ClearScreen() {
 }
 
 void Present() {
-  refresh();
+  TakeResize();
+  if (!Terminal.tooSmall) refresh();
 }
 
 void Delay(int milliseconds) {
-  napms(milliseconds);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  for (auto now = std::chrono::steady_clock::now(); now < end;
+       now = std::chrono::steady_clock::now()) {
+    WaitForSignal(
+        static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(end - now).count()));
+    TakeResize();
+  }
 }
 
 bool KeyWaiting() {

@@ -3,7 +3,11 @@
 // and the keyboard as DOS key codes. The only place that talks to ncurses.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/text.h"
 
 namespace viewer {
 
@@ -23,12 +27,34 @@ struct ConsoleRecord {
 };
 extern ConsoleRecord Console;
 
-enum class TerminalStart { kStarted, kTooSmall, kNoTerminal };
+// Why the terminal could not be taken over; each has its own message.
+enum class TerminalStart {
+  kStarted,
+  kNoTerminal,          // standard input or output is not a terminal
+  kNoType,              // TERM is not set
+  kUnknownType,         // no terminal description for TERM
+  kNoCursorAddressing,  // the terminal cannot put the cursor at a row and column (TERM=dumb)
+  kSizeUnknown,         // the terminal does not tell its size
+  kTooSmall,            // fewer than 80 columns or 25 rows
+};
 
-// Takes over the terminal (no alternate screen: what is drawn stays after the end).
-// kTooSmall and kNoTerminal leave the terminal untouched; `width` and `height` then give
-// the size found (0 when none).
-TerminalStart StartTerminal(int& width, int& height);
+// What StartTerminal found; everything but kStarted leaves the terminal untouched.
+struct TerminalFound {
+  TerminalStart start = TerminalStart::kStarted;
+  bool inputIsTerminal = false;
+  bool outputIsTerminal = false;
+  std::string type;  // TERM
+  int width = 0;     // the size found in columns and rows (0 when none)
+  int height = 0;
+};
+
+// The lines (CP437) shown while the terminal is resized smaller than the screen.
+using SizeNotice = std::vector<platform::Text255> (*)(int width, int height);
+
+// Takes over the terminal (no alternate screen: what is drawn stays after the end). A
+// resize below 80 x 25 shows `notice` until the terminal is large enough again; then the
+// picture comes back whole. The program goes on meanwhile.
+TerminalFound StartTerminal(SizeNotice notice);
 // Gives the terminal back with the cursor where the console's cursor is; with
 // `lineEnd` one line end follows there, which scrolls a 25-row terminal up by one row.
 void EndTerminal(bool lineEnd);
@@ -54,8 +80,9 @@ void Present();
 void Delay(int milliseconds);
 
 // The keyboard as the DOS BIOS gave it: characters as CP437 bytes, keys without one as 0
-// followed by the PC scan code. ESC followed at once by "p" (the terminal's ALT+P) is
-// 0, 25, and so is "ð" (ALT+P from a terminal that sets the eighth bit); a lone ESC is 27.
+// followed by the PC scan code, in the order they were typed. ESC and "p" in one read (the
+// terminal's ALT+P) are 0, 25, and so is "ð" (ALT+P from a terminal that sets the eighth
+// bit); any other ESC is 27 (the rule: viewer/key_input.cpp).
 bool KeyWaiting();
 int ReadKey();  // waits
 

@@ -66,6 +66,11 @@ void SendKeys(const TmuxSession& session, const std::vector<std::string>& keys) 
   Run(command + " 2>&1");
 }
 
+void Resize(const TmuxSession& session, int width, int height) {
+  Run(Tmux(session) + "resize-window -t t -x " + std::to_string(width) + " -y " +
+      std::to_string(height) + " 2>&1");
+}
+
 std::vector<std::string> Capture(const TmuxSession& session, bool escapes) {
   const std::string text =
       Run(Tmux(session) + "capture-pane -p " + (escapes ? "-e " : "") + "-t t 2>/dev/null");

@@ -24,6 +24,9 @@ struct TmuxSession {
 
 // Sends tmux key names ("Down", "PageDown", "M-p", "Escape"), each as one key press.
 void SendKeys(const TmuxSession& session, const std::vector<std::string>& keys);
+// Makes the session's window (and its one pane) `width` x `height`; the program in it gets
+// SIGWINCH as in a terminal window resized by hand.
+void Resize(const TmuxSession& session, int width, int height);
 // The pane's rows as UTF-8, trailing blanks removed; with `escapes` the SGR colour
 // sequences of every cell are included (capture-pane -e).
 std::vector<std::string> Capture(const TmuxSession& session, bool escapes = false);

@@ -1,6 +1,7 @@
 // The real blattlux in a terminal (tmux): frame, pages, scrolling, the end, the texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,12 @@
 namespace {
 
 using testsupport::Capture;
+using testsupport::Resize;
 using testsupport::SendKeys;
 using testsupport::TmuxSession;
 using testsupport::WaitForRow;
 using testsupport::WaitForRowAt;
+using testsupport::WaitForScreen;
 using testsupport::WriteFile;
 using viewertest::AreaRow;
 using viewertest::BlattluxCommand;
@@ -211,6 +214,19 @@ TEST_F(Blattlux, KeysDuringAPageMoveAreHandledAfterIt) {
   EXPECT_EQ(rows[25], "EXIT=0");
 }
 
+TEST_F(Blattlux, EscAndACursorKeyInOneBurstAreTwoKeys) {
+  // One send-keys: the bytes of all three keys reach the viewer in one read.
+  WriteFile("MEIN.MEN", NumberedReport(60));
+  TmuxSession s(80, 30, In({"MEIN.MEN"}));
+  WaitForRow(s, AreaRow("Zeile 23"));
+  SendKeys(s, {"PageDown", "Escape", "Down"});
+  const Rows rows = WaitForRow(s, "EXIT=0");
+  ASSERT_GE(rows.size(), 26u);
+  EXPECT_EQ(rows[1], ScrolledRow("Zeile 24"));  // the page moved, ESC ended before the Down
+  EXPECT_EQ(rows[23], ScrolledRow("Zeile 46"));
+  EXPECT_EQ(rows[25], "EXIT=0");
+}
+
 TEST_F(Blattlux, PrintingWithoutAPrinterIsSilent) {
   WriteFile("MEIN.MEN", NumberedReport(30));
   TmuxSession s(80, 25, In({"MEIN.MEN"}, "CUPS_SERVER=/nonexistent/cups.sock"));
@@ -279,6 +295,98 @@ TEST_F(Blattlux, ASmallTerminalGetsAMessageInsteadOfAPicture) {
   EXPECT_EQ(rows[0], "Blattlux braucht ein Terminal von mindestens 80 x 25 Zeichen.");
   EXPECT_EQ(rows[1], "Dieses hat nur 70 x 20 Zeichen.");
   EXPECT_EQ(rows[2], "EXIT=0");
+}
+
+TEST_F(Blattlux, AfterAResizeThePictureComesBackOnceItFits) {
+  WriteFile("MEIN.MEN", NumberedReport(30));
+  TmuxSession s(80, 25, In({"MEIN.MEN"}));
+  const Rows before = WaitForRow(s, AreaRow("Zeile 23"));
+  ASSERT_EQ(before.size(), 25u);
+
+  Resize(s, 40, 10);
+  const Rows small = WaitForRow(s, "Dieses hat nur 40 x 10 Zeichen.");
+  ASSERT_GE(small.size(), 3u);
+  EXPECT_EQ(small[0] + small[1], "Blattlux braucht ein Terminal von mindestens 80 x 25 Zeichen.");
+  EXPECT_EQ(small[2], "Dieses hat nur 40 x 10 Zeichen.");
+
+  Resize(s, 80, 25);
+  EXPECT_EQ(WaitForScreen(s, [&](const Rows& rows) { return rows == before; }), before);
+
+  Resize(s, 100, 30);  // larger: the picture at the top left, the rest empty
+  const Rows large = WaitForScreen(s, [](const Rows& rows) { return rows.size() == 30; });
+  ASSERT_EQ(large.size(), 30u);
+  EXPECT_EQ(Rows(large.begin(), large.begin() + 25), before);
+  EXPECT_EQ(large[25], "");
+
+  SendKeys(s, {"Down"});  // and the viewer goes on
+  EXPECT_EQ(WaitForRowAt(s, 23, ScrolledRow("Zeile 24"))[1], AreaRow("Zeile 2"));
+}
+
+TEST_F(Blattlux, KeysWhileTheTerminalIsTooSmallAreTaken) {
+  WriteFile("MEIN.MEN", NumberedReport(30));
+  TmuxSession s(80, 25, In({"MEIN.MEN"}));
+  WaitForRow(s, AreaRow("Zeile 23"));
+  Resize(s, 60, 20);
+  WaitForRow(s, "Dieses hat nur 60 x 20 Zeichen.");
+  SendKeys(s, {"Down"});
+  Resize(s, 80, 25);
+  const Rows moved = WaitForRowAt(s, 23, ScrolledRow("Zeile 24"));
+  ASSERT_EQ(moved.size(), 25u);
+  EXPECT_EQ(moved[1], AreaRow("Zeile 2"));
+  EXPECT_EQ(moved[24], KeyRow());
+
+  // ESC ends the viewer also while the picture does not fit: the notice stays above the
+  // prompt.
+  Resize(s, 60, 20);
+  WaitForRow(s, "Dieses hat nur 60 x 20 Zeichen.");
+  SendKeys(s, {"Escape"});
+  const Rows rows = WaitForRow(s, "EXIT=0");
+  ASSERT_GE(rows.size(), 4u);
+  EXPECT_EQ(rows[0] + rows[1], "Blattlux braucht ein Terminal von mindestens 80 x 25 Zeichen.");
+  EXPECT_EQ(rows[2], "Dieses hat nur 60 x 20 Zeichen.");
+  EXPECT_EQ(rows[3], "EXIT=0");
+}
+
+TEST_F(Blattlux, ATerminalItCannotUseIsNamedWithTheReason) {
+  WriteFile("MEIN.MEN", NumberedReport(3));
+  struct Case {
+    std::string environment;  // before the program; may start another `env`
+    std::string redirection;  // after it
+    Rows message;
+  };
+  const Case cases[] = {
+      {"env -u TERM",
+       "",
+       {"Blattlux weiß nicht, welches Terminal dies ist: TERM ist nicht gesetzt."}},
+      {"TERM=", "", {"Blattlux weiß nicht, welches Terminal dies ist: TERM ist nicht gesetzt."}},
+      {"TERM=nutrobix-gibt-es-nicht",
+       "",
+       {"Blattlux kennt den Terminaltyp \"nutrobix-gibt-es-nicht\" nicht."}},
+      {"TERM=\"$(printf 'x\\033[7my')\"",  // an escape sequence in it is shown, not sent
+       "",
+       {"Blattlux kennt den Terminaltyp \"x?[7my\" nicht."}},
+      {"TERM=dumb",
+       "",
+       {"Blattlux braucht ein Terminal, das den Cursor setzen kann.",
+        "Der Terminaltyp \"dumb\" kann das nicht."}},
+      {"",
+       " </dev/null",
+       {"Blattlux braucht ein Terminal für Eingabe und Ausgabe.",
+        "Die Eingabe kommt nicht von einem Terminal."}},
+      {"",
+       " | cat",
+       {"Blattlux braucht ein Terminal für Eingabe und Ausgabe.",
+        "Die Ausgabe geht nicht an ein Terminal."}},
+  };
+  for (const Case& c : cases) {
+    TmuxSession s(80, 25, In({"MEIN.MEN"}, c.environment) + c.redirection);
+    const Rows rows = WaitForScreen(
+        s, [](const Rows& r) { return std::find(r.begin(), r.end(), "EXIT=0") != r.end(); });
+    ASSERT_GE(rows.size(), c.message.size() + 1) << c.environment << c.redirection;
+    const Rows shown(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(c.message.size()));
+    EXPECT_EQ(shown, c.message) << c.environment << c.redirection;
+    EXPECT_EQ(rows[c.message.size()], "EXIT=0") << c.environment << c.redirection;
+  }
 }
 
 }  // namespace
