@@ -1,7 +1,9 @@
 // nutrotab: the command line of the table tool (build the shipped files, export, import,
 // create, check and extend table pairs).
 #include <cstdio>
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,8 @@ constexpr const char* kUsage =
     "  nutrotab check NAMEN WERTE            Tabellenpaar prüfen\n"
     "  nutrotab bls-search AUSZUG TEXT       Lebensmittel im BLS-Auszug suchen\n"
     "  nutrotab bls-add AUSZUG NAMEN WERTE CODE|TEXT...\n"
-    "                                        BLS-Lebensmittel an eine Zusatztabelle anhängen\n";
+    "                                        BLS-Lebensmittel an eine Zusatztabelle anhängen\n"
+    "Gelesen werden nur gewöhnliche Dateien bis 16 MiB.\n";
 
 int Report(const tools::Outcome& o) {
   for (const auto& l : o.lines) (o.ok ? std::cout : std::cerr) << l << "\n";
@@ -30,10 +33,7 @@ int Usage() {
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::vector<std::string> a(argv + 1, argv + argc);
+int Run(const std::vector<std::string>& a) {
   if (a.empty()) return Usage();
   const std::string& cmd = a[0];
   if (cmd == "build" && a.size() == 3) {
@@ -60,9 +60,9 @@ int main(int argc, char** argv) {
     return Report(o);
   }
   if (cmd == "import" && a.size() == 4) {
-    std::string csv;
-    if (!tools::ReadBytes(a[1], csv)) {
-      std::cerr << "Datei " << a[1] << " kann nicht gelesen werden\n";
+    std::string csv, problem;
+    if (!tools::ReadBytes(a[1], csv, &problem)) {
+      std::cerr << "Datei " << a[1] << " kann nicht gelesen werden: " << problem << "\n";
       return 1;
     }
     return Report(tools::ImportTable(csv, a[2], a[3]));
@@ -83,4 +83,21 @@ int main(int argc, char** argv) {
     return 0;
   }
   return Usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The last resort: every refusal the tool knows of is an Outcome, so an exception here is a
+  // fault of the tool; it still ends with a message and exit code 1, never with an abort.
+  try {
+    return Run({argv + 1, argv + argc});
+  } catch (const std::bad_alloc&) {
+    std::cerr << "nutrotab: nicht genug Speicher\n";
+  } catch (const std::exception& e) {
+    std::cerr << "nutrotab: unerwarteter Fehler: " << e.what() << "\n";
+  } catch (...) {
+    std::cerr << "nutrotab: unerwarteter Fehler\n";
+  }
+  return 1;
 }

@@ -1,11 +1,15 @@
 // The table tool's operations on the shipped sources and on table pairs.
 #include "tools/table_tool.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <system_error>
@@ -281,11 +285,70 @@ std::optional<int> SlotOfColumn(std::string_view column) {
   return std::nullopt;
 }
 
-bool ReadBytes(const fs::path& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+namespace {
+
+struct Descriptor {
+  int fd = -1;
+  explicit Descriptor(int f) : fd(f) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+std::string OpenProblem(int error) {
+  if (error == ENOENT || error == ENOTDIR) return "gibt es nicht";
+  if (error == EACCES || error == EPERM) return "keine Leserechte";
+  return "lässt sich nicht öffnen";
+}
+
+// Only a regular file has an end to read to: a directory cannot be read, a FIFO or a device
+// may block or never end (/dev/zero).
+std::optional<std::string> KindProblem(const struct stat& st) {
+  if (S_ISREG(st.st_mode)) return std::nullopt;
+  if (S_ISDIR(st.st_mode)) return "ist ein Verzeichnis";
+  if (S_ISFIFO(st.st_mode)) return "ist eine FIFO (benannte Pipe)";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "ist ein Gerät";
+  if (S_ISSOCK(st.st_mode)) return "ist ein Socket";
+  return "ist keine gewöhnliche Datei";
+}
+
+std::string TooLarge() {
+  return "ist größer als " + std::to_string(kLargestInputFile / (1024 * 1024)) + " MiB";
+}
+
+}  // namespace
+
+bool ReadBytes(const fs::path& path, std::string& bytes, std::string* problem) {
+  auto refuse = [&](std::string why) {
+    if (problem) *problem = std::move(why);
+    return false;
+  };
+  // The kind is tested before the open, so that no device is opened, and again on the open
+  // descriptor, which is what is read. O_NONBLOCK: opening a FIFO never waits for a writer.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return refuse(OpenProblem(errno));
+  if (auto kind = KindProblem(st)) return refuse(std::move(*kind));
+  const Descriptor in{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+  if (in.fd < 0) return refuse(OpenProblem(errno));
+  if (::fstat(in.fd, &st) != 0) return refuse("Lesefehler");
+  if (auto kind = KindProblem(st)) return refuse(std::move(*kind));
+  if (static_cast<std::uintmax_t>(st.st_size) > kLargestInputFile) return refuse(TooLarge());
+  std::string read;
+  read.reserve(static_cast<std::size_t>(st.st_size));
+  std::array<char, 65536> buffer;
+  for (;;) {
+    const ssize_t n = ::read(in.fd, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return refuse("Lesefehler");
+    if (n == 0) break;
+    // The size told may be short: the file may grow while it is read, or tell none (/proc).
+    if (read.size() + static_cast<std::size_t>(n) > kLargestInputFile) return refuse(TooLarge());
+    read.append(buffer.data(), static_cast<std::size_t>(n));
+  }
+  bytes = std::move(read);
+  return true;
 }
 
 bool WriteFilesAtomically(const std::vector<std::pair<fs::path, std::string>>& files,
@@ -321,9 +384,9 @@ bool WriteFilesAtomically(const std::vector<std::pair<fs::path, std::string>>& f
 }
 
 bool LoadExtract(const fs::path& csv, Extract& extract, std::string& error) {
-  std::string text;
-  if (!ReadBytes(csv, text)) {
-    error = "BLS-Auszug " + csv.string() + " kann nicht gelesen werden";
+  std::string text, problem;
+  if (!ReadBytes(csv, text, &problem)) {
+    error = "BLS-Auszug " + csv.string() + " kann nicht gelesen werden: " + problem;
     return false;
   }
   const auto records = ParseCsv(text, ',');
@@ -576,14 +639,16 @@ std::string TableCsv(const std::vector<data::NameRecord>& names,
 bool ReadTablePair(const fs::path& namesFile, const fs::path& valuesFile,
                    std::vector<data::NameRecord>& names, std::vector<data::ValueRecord>& values,
                    Outcome& outcome) {
-  std::string nb, vb;
-  if (!ReadBytes(namesFile, nb)) {
+  std::string nb, vb, problem;
+  if (!ReadBytes(namesFile, nb, &problem)) {
     outcome.ok = false;
-    outcome.lines.push_back("Datei " + namesFile.string() + " kann nicht gelesen werden");
+    outcome.lines.push_back("Datei " + namesFile.string() +
+                            " kann nicht gelesen werden: " + problem);
   }
-  if (!ReadBytes(valuesFile, vb)) {
+  if (!ReadBytes(valuesFile, vb, &problem)) {
     outcome.ok = false;
-    outcome.lines.push_back("Datei " + valuesFile.string() + " kann nicht gelesen werden");
+    outcome.lines.push_back("Datei " + valuesFile.string() +
+                            " kann nicht gelesen werden: " + problem);
   }
   if (!outcome.ok) return false;
   names.resize(nb.size() / 40);

@@ -1,8 +1,15 @@
 // The table tool: CSV import and export, refusals, empty tables, checks, BLS foods and the
 // information text build.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -160,6 +167,76 @@ TEST_F(TableTool, CheckReportsWhatIsWrong) {
     EXPECT_FALSE(o.ok);
     EXPECT_NE(Joined(o).find(d.message), std::string::npos) << Joined(o);
   }
+}
+
+// Runs `read` on another thread; should it wait on the FIFO, a writer that comes and goes
+// at once lets it end, so that the test fails instead of hanging.
+template <typename Result>
+Result WithoutHanging(const fs::path& fifo, std::function<Result()> read) {
+  auto done = std::async(std::launch::async, std::move(read));
+  if (done.wait_for(std::chrono::seconds(20)) == std::future_status::timeout) {
+    ADD_FAILURE() << "waits on " << fifo;
+    const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+  }
+  return done.get();
+}
+
+TEST_F(TableTool, UnreadableInputsAreRefusedNamingFileAndReason) {
+  ASSERT_EQ(::mkfifo("fifo", 0600), 0);
+  fs::create_directory("dir");
+  WriteFile("big", "");
+  fs::resize_file("big", tools::kLargestInputFile + 1);  // sparse: takes no disk space
+  WriteFile("W", std::string(60, '\0'));
+  struct Case {
+    std::string path, reason;
+  };
+  // /dev/zero would never end, the FIFO would wait for a writer.
+  const std::vector<Case> cases = {
+      {"dir", "ist ein Verzeichnis"},   {"/dev/zero", "ist ein Gerät"}, {"fifo", "ist eine FIFO"},
+      {"big", "ist größer als 16 MiB"}, {"fehlt", "gibt es nicht"},     {"dir/x", "gibt es nicht"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::string message = "Datei " + c.path + " kann nicht gelesen werden: " + c.reason;
+    const auto checked =
+        WithoutHanging<tools::Outcome>("fifo", [&] { return tools::CheckTable(c.path, "W"); });
+    EXPECT_FALSE(checked.ok);
+    EXPECT_NE(Joined(checked).find(message), std::string::npos) << Joined(checked);
+    std::string csv;
+    const auto exported = WithoutHanging<tools::Outcome>(
+        "fifo", [&] { return tools::ExportTable("W", c.path, csv); });
+    EXPECT_FALSE(exported.ok);
+    EXPECT_NE(Joined(exported).find(message), std::string::npos) << Joined(exported);
+    EXPECT_TRUE(csv.empty());
+    tools::Extract extract;
+    std::string error;
+    EXPECT_FALSE(
+        WithoutHanging<bool>("fifo", [&] { return tools::LoadExtract(c.path, extract, error); }));
+    EXPECT_NE(error.find("BLS-Auszug " + c.path + " kann nicht gelesen werden: " + c.reason),
+              std::string::npos)
+        << error;
+  }
+}
+
+TEST_F(TableTool, ReadsARegularFileUpToTheLimit) {
+  WriteFile("limit", "");
+  fs::resize_file("limit", tools::kLargestInputFile);
+  std::string bytes, problem;
+  ASSERT_TRUE(tools::ReadBytes("limit", bytes, &problem)) << problem;
+  EXPECT_EQ(bytes.size(), tools::kLargestInputFile);
+  WriteFile("small", std::string("a\0b", 3));
+  ASSERT_TRUE(tools::ReadBytes("small", bytes));
+  EXPECT_EQ(bytes, std::string("a\0b", 3));
+  WriteFile("empty", "");
+  ASSERT_TRUE(tools::ReadBytes("empty", bytes));
+  EXPECT_TRUE(bytes.empty());
+  // A link to a regular file is read; one to a device is not.
+  fs::create_symlink("small", "link");
+  EXPECT_TRUE(tools::ReadBytes("link", bytes));
+  fs::create_symlink("/dev/zero", "zero");
+  EXPECT_FALSE(tools::ReadBytes("zero", bytes, &problem));
+  EXPECT_EQ(problem, "ist ein Gerät");
 }
 
 const tools::Extract& Bls() {
