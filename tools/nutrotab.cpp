@@ -5,6 +5,7 @@
 #include <iostream>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/table_tool.h"
@@ -23,8 +24,14 @@ constexpr const char* kUsage =
     "                                        BLS-Lebensmittel an eine Zusatztabelle anhängen\n"
     "Gelesen werden nur gewöhnliche Dateien bis 16 MiB.\n";
 
+// Every line for the terminal goes through here: names from files or the command line may
+// hold control bytes.
+void Line(std::ostream& out, std::string_view text) {
+  out << tools::EscapeControls(text) << "\n";
+}
+
 int Report(const tools::Outcome& o) {
-  for (const auto& l : o.lines) (o.ok ? std::cout : std::cerr) << l << "\n";
+  for (const auto& l : o.lines) Line(o.ok ? std::cout : std::cerr, l);
   return o.ok ? 0 : 1;
 }
 
@@ -54,7 +61,7 @@ int Run(const std::vector<std::string>& a) {
     }
     std::string error;
     if (!tools::WriteFilesAtomically({{a[3], csv}}, error)) {
-      std::cerr << error << "\n";
+      Line(std::cerr, error);
       return 1;
     }
     return Report(o);
@@ -62,7 +69,7 @@ int Run(const std::vector<std::string>& a) {
   if (cmd == "import" && a.size() == 4) {
     std::string csv, problem;
     if (!tools::ReadBytes(a[1], csv, &problem)) {
-      std::cerr << "Datei " << a[1] << " kann nicht gelesen werden: " << problem << "\n";
+      Line(std::cerr, "Datei " + a[1] + " kann nicht gelesen werden: " + problem);
       return 1;
     }
     return Report(tools::ImportTable(csv, a[2], a[3]));
@@ -73,13 +80,12 @@ int Run(const std::vector<std::string>& a) {
     tools::Extract extract;
     std::string error;
     if (!tools::LoadExtract(a[1], extract, error)) {
-      std::cerr << error << "\n";
+      Line(std::cerr, error);
       return 1;
     }
     if (cmd == "bls-add")
       return Report(tools::AddBlsFoods(extract, {a.begin() + 4, a.end()}, a[2], a[3]));
-    for (const auto* f : tools::SearchBls(extract, a[2]))
-      std::cout << f->code << "  " << f->name << "\n";
+    for (const auto* f : tools::SearchBls(extract, a[2])) Line(std::cout, f->code + "  " + f->name);
     return 0;
   }
   return Usage();
@@ -95,7 +101,7 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     std::cerr << "nutrotab: nicht genug Speicher\n";
   } catch (const std::exception& e) {
-    std::cerr << "nutrotab: unerwarteter Fehler: " << e.what() << "\n";
+    Line(std::cerr, std::string("nutrotab: unerwarteter Fehler: ") + e.what());
   } catch (...) {
     std::cerr << "nutrotab: unerwarteter Fehler\n";
   }

@@ -146,6 +146,35 @@ std::string RowText(int line) {
   return "Zeile " + std::to_string(line) + ": ";
 }
 
+// Bytes a terminal takes as commands (ESC starts a sequence, CR overwrites the line) or a
+// reader cannot see (NUL, BEL); 127 is DEL, whatever CP437 draws for it.
+bool IsControlByte(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b < 32 || b == 127;
+}
+
+bool HasControlByte(std::string_view s) {
+  return std::any_of(s.begin(), s.end(), IsControlByte);
+}
+
+void AppendEscaped(std::string& out, char c) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
+  out += buf;
+}
+
+// A stored CP437 name as UTF-8 for the user, its control bytes escaped as EscapeControls does.
+std::string ShownName(std::string_view cp437) {
+  std::string out;
+  for (std::size_t i = 0; i < cp437.size(); ++i) {
+    if (IsControlByte(cp437[i]))
+      AppendEscaped(out, cp437[i]);
+    else
+      out += platform::Cp437ToUtf8(cp437.substr(i, 1));
+  }
+  return out;
+}
+
 // UTF-8 to CP437 when every character has a CP437 form.
 std::optional<std::string> ExactCp437(std::string_view utf8) {
   std::string cp = platform::Utf8ToCp437(utf8);
@@ -476,6 +505,17 @@ std::optional<data::NameRecord> StoredName(std::string_view utf8Name) {
   return data::MakeNameRecord(platform::Left(editor::FoldName(*cp), 39));
 }
 
+std::string EscapeControls(std::string_view utf8) {
+  std::string out;
+  for (char c : utf8) {
+    if (IsControlByte(c))
+      AppendEscaped(out, c);
+    else
+      out += c;
+  }
+  return out;
+}
+
 Outcome BuildBaseFiles(const fs::path& selection, const fs::path& extractCsv,
                        const fs::path& outDir) {
   Extract extract;
@@ -624,8 +664,7 @@ std::string TableCsv(const std::vector<data::NameRecord>& names,
   }
   csv += "\r\n";
   for (std::size_t i = 0; i < names.size(); ++i) {
-    csv += std::to_string(i + 1) + ";" +
-           CsvField(platform::Cp437ToUtf8(data::NameText(names[i]).view()));
+    csv += std::to_string(i + 1) + ";" + CsvField(ShownName(data::NameText(names[i]).view()));
     for (int s = 1; s <= kSlotCount; ++s) {
       csv += ";";
       const data::PackedValue w = i < values.size() ? data::SlotWord(values[i], s) : 0;
@@ -704,6 +743,12 @@ Outcome ImportTable(std::string_view csv, const fs::path& namesFile, const fs::p
                         std::to_string(columns) + " Spalten");
       continue;
     }
+    // Tested on the CP437 form: a DEL typed and the CP437 house sign both become byte 127.
+    const std::string cp = platform::Utf8ToCp437(Trim(rec.fields[1]));
+    if (HasControlByte(cp)) {
+      o.lines.push_back(row + "Name \"" + ShownName(cp) + "\" enthält Steuerzeichen");
+      continue;
+    }
     const auto name = StoredName(rec.fields[1]);
     if (!name) {
       o.lines.push_back(row + "Name fehlt oder hat Zeichen ohne CP437-Form");
@@ -779,8 +824,9 @@ Outcome CheckTable(const fs::path& namesFile, const fs::path& valuesFile) {
     const std::string entry = "Eintrag " + std::to_string(i + 1) + ": ";
     if (names[i].length > 39) o.lines.push_back(entry + "Längenbyte größer als 39");
     const std::string text(data::NameText(names[i]).view());
-    const std::string shown = platform::Cp437ToUtf8(text);
+    const std::string shown = ShownName(text);
     if (text.empty()) o.lines.push_back(entry + "leerer Name");
+    if (HasControlByte(text)) o.lines.push_back(entry + "\"" + shown + "\" hat Steuerzeichen");
     if (HasLowerCase(text))
       o.lines.push_back(entry + "\"" + shown + "\" hat Kleinbuchstaben und wird nie gefunden");
     if (!seen.insert(text).second) o.lines.push_back(entry + "\"" + shown + "\" doppelt");

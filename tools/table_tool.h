@@ -84,6 +84,9 @@ inline constexpr double kLargestEntryValue = 30000.0;
 // A name as the program stores a new product's name: CP437, folded, at most 39 characters.
 std::optional<data::NameRecord> StoredName(std::string_view utf8Name);
 
+// UTF-8 text for a terminal: every control byte (below 32, and 127) written as "\x1B".
+std::string EscapeControls(std::string_view utf8);
+
 // The largest file the tool reads: eight times the BLS extract it ships, far above any table
 // pair (999 names) or import CSV (354 rows), and small enough to hold in memory.
 inline constexpr std::uintmax_t kLargestInputFile = 16u * 1024u * 1024u;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the real nutrotab on inputs it must refuse: a directory, /dev/zero, a FIFO and a file
-# above the size limit, given to import, export and check. Each refusal is exit code 1 with
-# the file's name and the reason on stderr, nothing on stdout and no file written.
+# above the size limit, given to import, export and check; then names holding control bytes.
+# Each refusal is exit code 1 with the file's name and the reason on stderr, nothing on
+# stdout and no file written; no output carries a raw control byte.
 # Arguments: the nutrotab binary, and a memory limit in KiB for each run (0: none, as
 # AddressSanitizer needs its address space), so that a reader that never ends fails fast.
 set -u
@@ -27,6 +28,11 @@ run() {
   rc=$?
 }
 
+# A raw control byte other than a line end (LF, or CR LF).
+has_control() {
+  LC_ALL=C sed 's/\r$//' "$1" | LC_ALL=C grep -q '[[:cntrl:]]'
+}
+
 mkdir dir
 mkfifo fifo
 truncate -s 17M big  # sparse: no disk space
@@ -50,6 +56,38 @@ for entry in "${inputs[@]}"; do
     rm -f N.NEU W.NEU out.csv
   done
 done
+
+# A stored name with ESC, BEL, CR and DEL: check and export show them escaped.
+printf '\x09A\x1b[2J\a\rB\x7f' >N
+head -c 30 /dev/zero >>N
+run check N W
+[ "$rc" -eq 1 ] || fail "check of a control byte name: exit code $rc"
+grep -qF 'Eintrag 1: "A\x1B[2J\x07\x0DB\x7F" hat Steuerzeichen' err.txt ||
+  fail "check: stderr: $(cat err.txt)"
+for f in out.txt err.txt; do has_control "$f" && fail "check wrote a raw control byte to $f"; done
+run export N W
+[ "$rc" -eq 0 ] || fail "export of a control byte name: exit code $rc ($(cat err.txt))"
+grep -qF '1;A\x1B[2J\x07\x0DB\x7F;' out.txt || fail "export: stdout: $(cat out.txt)"
+for f in out.txt err.txt; do has_control "$f" && fail "export wrote a raw control byte to $f"; done
+run export N W out.csv
+[ "$rc" -eq 0 ] || fail "export to a file: exit code $rc ($(cat err.txt))"
+has_control out.csv && fail "export wrote a raw control byte to out.csv"
+# So do the lines that name a file.
+run check "$(printf 'x\x1b[2J')" W
+grep -qF 'Datei x\x1B[2J kann nicht gelesen werden: gibt es nicht' err.txt ||
+  fail "check of a missing file: stderr: $(cat err.txt)"
+has_control err.txt && fail "check wrote a file name's control byte raw"
+
+# Import refuses such a name with the row number.
+header="Nr;Name"
+for s in $(seq 30); do header="$header;v$s"; done
+empty=";;;;;;;;;;;;;;;;;;;;;;;;;;;;;"
+printf '%s\r\n;OK;100%s\r\n;A\x1b]0x\aB;100%s\r\n' "$header" "$empty" "$empty" >ctrl.csv
+run import ctrl.csv N.NEU W.NEU
+[ "$rc" -eq 1 ] || fail "import of a control byte name: exit code $rc"
+grep -qF 'Zeile 3: Name "A\x1B]0' err.txt || fail "import: stderr: $(cat err.txt)"
+has_control err.txt && fail "import wrote a raw control byte to stderr"
+for f in N.NEU W.NEU; do [ -e "$f" ] && fail "import wrote $f"; done
 
 if [ "$failures" -ne 0 ]; then exit 1; fi
 echo "ok"
