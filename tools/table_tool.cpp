@@ -732,6 +732,7 @@ Outcome ImportTable(std::string_view csv, const fs::path& namesFile, const fs::p
                       " Spalten (Nr;Name;30 Werte) erwartet");
   std::vector<data::NameRecord> names;
   std::vector<data::ValueRecord> values;
+  std::map<std::string, int> rowOfName;  // stored name -> the row that first gave it
   for (std::size_t r = 1; r < records.size(); ++r) {
     const auto& rec = records[r];
     const std::string row = RowText(rec.line);
@@ -754,6 +755,11 @@ Outcome ImportTable(std::string_view csv, const fs::path& namesFile, const fs::p
       o.lines.push_back(row + "Name fehlt oder hat Zeichen ohne CP437-Form");
       continue;
     }
+    // The program finds a product by its stored name: two rows that fold to one are one.
+    const std::string stored(data::NameText(*name).view());
+    if (const auto [it, isNew] = rowOfName.emplace(stored, rec.line); !isNew)
+      o.lines.push_back(row + "Name \"" + ShownName(stored) + "\" doppelt (wie Zeile " +
+                        std::to_string(it->second) + ")");
     data::ValueRecord record;
     for (int s = 1; s <= kSlotCount; ++s) {
       const std::string field = Trim(rec.fields[1 + s]);

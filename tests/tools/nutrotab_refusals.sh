@@ -78,7 +78,7 @@ grep -qF 'Datei x\x1B[2J kann nicht gelesen werden: gibt es nicht' err.txt ||
   fail "check of a missing file: stderr: $(cat err.txt)"
 has_control err.txt && fail "check wrote a file name's control byte raw"
 
-# Import refuses such a name with the row number.
+# Import refuses such a name, and a name given twice, with the row number.
 header="Nr;Name"
 for s in $(seq 30); do header="$header;v$s"; done
 empty=";;;;;;;;;;;;;;;;;;;;;;;;;;;;;"
@@ -87,6 +87,11 @@ run import ctrl.csv N.NEU W.NEU
 [ "$rc" -eq 1 ] || fail "import of a control byte name: exit code $rc"
 grep -qF 'Zeile 3: Name "A\x1B]0' err.txt || fail "import: stderr: $(cat err.txt)"
 has_control err.txt && fail "import wrote a raw control byte to stderr"
+printf '%s\r\n;Hafer;100%s\r\n;HAFER ;100%s\r\n' "$header" "$empty" "$empty" >twice.csv
+run import twice.csv N.NEU W.NEU
+[ "$rc" -eq 1 ] || fail "import of a name given twice: exit code $rc"
+grep -qF 'Zeile 3: Name "HAFER" doppelt (wie Zeile 2)' err.txt ||
+  fail "import twice: stderr: $(cat err.txt)"
 for f in N.NEU W.NEU; do [ -e "$f" ] && fail "import wrote $f"; done
 
 if [ "$failures" -ne 0 ]; then exit 1; fi

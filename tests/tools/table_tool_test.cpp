@@ -134,6 +134,8 @@ TEST_F(TableTool, RefusesBadRowsNamingTheRowAndWritesNothing) {
            {"100"}),
        "Name \"A\\x7FB\" enthält Steuerzeichen"},
       {Row("A⌂B", {"100"}), "Name \"A\\x7FB\" enthält Steuerzeichen"},  // CP437 127
+      // The first row's name again, as stored.
+      {Row(" gut ", {"100"}), "Name \"GUT\" doppelt (wie Zeile 2)"},
   };
   WriteFile("N", "old names");
   for (const auto& c : cases) {
@@ -146,6 +148,37 @@ TEST_F(TableTool, RefusesBadRowsNamingTheRowAndWritesNothing) {
     EXPECT_EQ(ReadFile("N"), "old names");
     EXPECT_FALSE(fs::exists("W"));
   }
+}
+
+TEST_F(TableTool, RefusesNamesThatAreOneAsStored) {
+  const std::string a39(39, 'A');
+  struct Case {
+    std::string first, second, shown;
+  };
+  const std::vector<Case> cases = {
+      {"Müsli", "MÜSLI", "MÜSLI"},
+      {"müsli", "Müsli ", "MÜSLI"},
+      {"Apfel:Boskop", "apfel:boskop", "APFELoder auch BOSKOP"},
+      {a39 + "X", a39 + "Y", a39},  // cut to 39 characters
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.second);
+    const auto o = tools::ImportTable(
+        Header() + Row(c.first, {"100"}) + Row("ANDERS", {"100"}) + Row(c.second, {"50"}), "N",
+        "W");
+    EXPECT_FALSE(o.ok);
+    EXPECT_NE(Joined(o).find("Zeile 4: Name \"" + c.shown + "\" doppelt (wie Zeile 2)"),
+              std::string::npos)
+        << Joined(o);
+    EXPECT_FALSE(fs::exists("N"));
+    EXPECT_FALSE(fs::exists("W"));
+  }
+  // Names that differ only in what folding keeps apart stay two.
+  ASSERT_TRUE(tools::ImportTable(
+                  Header() + Row("Apfel:Boskop", {"100"}) + Row("Apfel oder auch Boskop", {"100"}),
+                  "N", "W")
+                  .ok);
+  EXPECT_TRUE(tools::CheckTable("N", "W").ok);
 }
 
 TEST_F(TableTool, RefusesMoreThan354Entries) {
