@@ -129,10 +129,7 @@ TEST_F(TableTool, RefusesBadRowsNamingTheRowAndWritesNothing) {
       {Row("\"A\rB\"", {"100"}), "Name \"A\\x0DB\" enthält Steuerzeichen"},
       {Row("\"A\nB\"", {"100"}), "Name \"A\\x0AB\" enthält Steuerzeichen"},
       {Row("A\tB", {"100"}), "Name \"A\\x09B\" enthält Steuerzeichen"},
-      {Row("A\x7F"
-           "B",
-           {"100"}),
-       "Name \"A\\x7FB\" enthält Steuerzeichen"},
+      {Row("A\177B", {"100"}), "Name \"A\\x7FB\" enthält Steuerzeichen"},
       {Row("A⌂B", {"100"}), "Name \"A\\x7FB\" enthält Steuerzeichen"},  // CP437 127
       // The first row's name again, as stored.
       {Row(" gut ", {"100"}), "Name \"GUT\" doppelt (wie Zeile 2)"},
