@@ -23,6 +23,7 @@ constexpr const char* kUsage =
     "  nutrotab bls-add AUSZUG NAMEN WERTE CODE|TEXT...\n"
     "                                        BLS-Lebensmittel an eine Zusatztabelle anhängen\n"
     "Gelesen werden nur gewöhnliche Dateien bis 16 MiB.\n";
+static_assert(tools::kLargestInputFile == 16u * 1024u * 1024u, "the usage text names the limit");
 
 // Every line for the terminal goes through here: names from files or the command line may
 // hold control bytes.
