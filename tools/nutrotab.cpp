@@ -1,8 +1,11 @@
 // nutrotab: the command line of the table tool (build the shipped files, export, import,
 // create, check and extend table pairs).
 #include <cstdio>
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/files.h"
@@ -19,11 +22,19 @@ constexpr const char* kUsage =
     "  nutrotab check NAMEN WERTE            Tabellenpaar prüfen\n"
     "  nutrotab bls-search AUSZUG TEXT       Lebensmittel im BLS-Auszug suchen\n"
     "  nutrotab bls-add AUSZUG NAMEN WERTE CODE|TEXT...\n"
-    "                                        BLS-Lebensmittel an eine Zusatztabelle anhängen\n";
+    "                                        BLS-Lebensmittel an eine Zusatztabelle anhängen\n"
+    "Gelesen werden nur gewöhnliche Dateien bis 16 MiB.\n";
+static_assert(tools::kLargestInputFile == 16u * 1024u * 1024u, "the usage text names the limit");
+
+// Every line for the terminal goes through here: names from files or the command line may
+// hold control bytes.
+void Line(std::ostream& out, std::string_view text) {
+  out << tools::EscapeControls(text) << "\n";
+}
 
 int Report(const tools::Outcome& o) {
-  for (const auto& l : o.notes) std::cerr << l << "\n";
-  for (const auto& l : o.lines) (o.ok ? std::cout : std::cerr) << l << "\n";
+  for (const auto& l : o.notes) Line(std::cerr, l);
+  for (const auto& l : o.lines) Line(o.ok ? std::cout : std::cerr, l);
   return o.ok ? 0 : 1;
 }
 
@@ -32,11 +43,7 @@ int Usage() {
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  platform::TreatFileSizeLimitAsWriteFault();
-  const std::vector<std::string> a(argv + 1, argv + argc);
+int Run(const std::vector<std::string>& a) {
   if (a.empty()) return Usage();
   const std::string& cmd = a[0];
   if (cmd == "build" && a.size() == 3) {
@@ -52,21 +59,21 @@ int main(int argc, char** argv) {
     const tools::Outcome o = tools::ExportTable(a[1], a[2], csv);
     if (!o.ok) return Report(o);
     if (a.size() == 3) {
-      for (const auto& l : o.notes) std::cerr << l << "\n";
+      for (const auto& l : o.notes) Line(std::cerr, l);
       std::cout << csv;
       return 0;
     }
     std::string error;
     if (!tools::WriteFilesAtomically({{a[3], csv}}, error)) {
-      std::cerr << error << "\n";
+      Line(std::cerr, error);
       return 1;
     }
     return Report(o);
   }
   if (cmd == "import" && a.size() == 4) {
-    std::string csv;
-    if (!tools::ReadBytes(a[1], csv)) {
-      std::cerr << "Datei " << a[1] << " kann nicht gelesen werden\n";
+    std::string csv, problem;
+    if (!tools::ReadBytes(a[1], csv, &problem)) {
+      Line(std::cerr, "Datei " + a[1] + " kann nicht gelesen werden: " + problem);
       return 1;
     }
     return Report(tools::ImportTable(csv, a[2], a[3]));
@@ -77,14 +84,31 @@ int main(int argc, char** argv) {
     tools::Extract extract;
     std::string error;
     if (!tools::LoadExtract(a[1], extract, error)) {
-      std::cerr << error << "\n";
+      Line(std::cerr, error);
       return 1;
     }
     if (cmd == "bls-add")
       return Report(tools::AddBlsFoods(extract, {a.begin() + 4, a.end()}, a[2], a[3]));
-    for (const auto* f : tools::SearchBls(extract, a[2]))
-      std::cout << f->code << "  " << f->name << "\n";
+    for (const auto* f : tools::SearchBls(extract, a[2])) Line(std::cout, f->code + "  " + f->name);
     return 0;
   }
   return Usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::TreatFileSizeLimitAsWriteFault();
+  // The last resort: every refusal the tool knows of is an Outcome, so an exception here is a
+  // fault of the tool; it still ends with a message and exit code 1, never with an abort.
+  try {
+    return Run({argv + 1, argv + argc});
+  } catch (const std::bad_alloc&) {
+    std::cerr << "nutrotab: nicht genug Speicher\n";
+  } catch (const std::exception& e) {
+    Line(std::cerr, std::string("nutrotab: unerwarteter Fehler: ") + e.what());
+  } catch (...) {
+    std::cerr << "nutrotab: unerwarteter Fehler\n";
+  }
+  return 1;
 }

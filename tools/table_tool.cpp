@@ -1,11 +1,15 @@
 // The table tool's operations on the shipped sources and on table pairs.
 #include "tools/table_tool.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <system_error>
@@ -141,6 +145,35 @@ std::string Trim(std::string_view s) {
 
 std::string RowText(int line) {
   return "Zeile " + std::to_string(line) + ": ";
+}
+
+// Bytes a terminal takes as commands (ESC starts a sequence, CR overwrites the line) or a
+// reader cannot see (NUL, BEL); 127 is DEL, whatever CP437 draws for it.
+bool IsControlByte(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b < 32 || b == 127;
+}
+
+bool HasControlByte(std::string_view s) {
+  return std::any_of(s.begin(), s.end(), IsControlByte);
+}
+
+void AppendEscaped(std::string& out, char c) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
+  out += buf;
+}
+
+// A stored CP437 name as UTF-8 for the user, its control bytes escaped as EscapeControls does.
+std::string ShownName(std::string_view cp437) {
+  std::string out;
+  for (std::size_t i = 0; i < cp437.size(); ++i) {
+    if (IsControlByte(cp437[i]))
+      AppendEscaped(out, cp437[i]);
+    else
+      out += platform::Cp437ToUtf8(cp437.substr(i, 1));
+  }
+  return out;
 }
 
 // UTF-8 to CP437 when every character has a CP437 form.
@@ -282,11 +315,70 @@ std::optional<int> SlotOfColumn(std::string_view column) {
   return std::nullopt;
 }
 
-bool ReadBytes(const fs::path& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+namespace {
+
+struct Descriptor {
+  int fd = -1;
+  explicit Descriptor(int f) : fd(f) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+std::string OpenProblem(int error) {
+  if (error == ENOENT || error == ENOTDIR) return "gibt es nicht";
+  if (error == EACCES || error == EPERM) return "keine Leserechte";
+  return "lässt sich nicht öffnen";
+}
+
+// Only a regular file has an end to read to: a directory cannot be read, a FIFO or a device
+// may block or never end (/dev/zero).
+std::optional<std::string> KindProblem(const struct stat& st) {
+  if (S_ISREG(st.st_mode)) return std::nullopt;
+  if (S_ISDIR(st.st_mode)) return "ist ein Verzeichnis";
+  if (S_ISFIFO(st.st_mode)) return "ist eine FIFO (benannte Pipe)";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "ist ein Gerät";
+  if (S_ISSOCK(st.st_mode)) return "ist ein Socket";
+  return "ist keine gewöhnliche Datei";
+}
+
+std::string TooLarge() {
+  return "ist größer als " + std::to_string(kLargestInputFile / (1024 * 1024)) + " MiB";
+}
+
+}  // namespace
+
+bool ReadBytes(const fs::path& path, std::string& bytes, std::string* problem) {
+  auto refuse = [&](std::string why) {
+    if (problem) *problem = std::move(why);
+    return false;
+  };
+  // The kind is tested before the open, so that no device is opened, and again on the open
+  // descriptor, which is what is read. O_NONBLOCK: opening a FIFO never waits for a writer.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return refuse(OpenProblem(errno));
+  if (auto kind = KindProblem(st)) return refuse(std::move(*kind));
+  const Descriptor in{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+  if (in.fd < 0) return refuse(OpenProblem(errno));
+  if (::fstat(in.fd, &st) != 0) return refuse("Lesefehler");
+  if (auto kind = KindProblem(st)) return refuse(std::move(*kind));
+  if (static_cast<std::uintmax_t>(st.st_size) > kLargestInputFile) return refuse(TooLarge());
+  std::string read;
+  read.reserve(static_cast<std::size_t>(st.st_size));
+  std::array<char, 65536> buffer;
+  for (;;) {
+    const ssize_t n = ::read(in.fd, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return refuse("Lesefehler");
+    if (n == 0) break;
+    // The size told may be short: the file may grow while it is read, or tell none (/proc).
+    if (read.size() + static_cast<std::size_t>(n) > kLargestInputFile) return refuse(TooLarge());
+    read.append(buffer.data(), static_cast<std::size_t>(n));
+  }
+  bytes = std::move(read);
+  return true;
 }
 
 bool WriteFilesAtomically(const std::vector<std::pair<fs::path, std::string>>& files,
@@ -312,9 +404,9 @@ bool WriteFilesAtomically(const std::vector<std::pair<fs::path, std::string>>& f
 }
 
 bool LoadExtract(const fs::path& csv, Extract& extract, std::string& error) {
-  std::string text;
-  if (!ReadBytes(csv, text)) {
-    error = "BLS-Auszug " + csv.string() + " kann nicht gelesen werden";
+  std::string text, problem;
+  if (!ReadBytes(csv, text, &problem)) {
+    error = "BLS-Auszug " + csv.string() + " kann nicht gelesen werden: " + problem;
     return false;
   }
   const auto records = ParseCsv(text, ',');
@@ -402,6 +494,17 @@ std::optional<data::NameRecord> StoredName(std::string_view utf8Name) {
   const auto cp = ExactCp437(trimmed);
   if (!cp || cp->empty()) return std::nullopt;
   return data::MakeNameRecord(platform::Left(editor::FoldName(*cp), 39));
+}
+
+std::string EscapeControls(std::string_view utf8) {
+  std::string out;
+  for (char c : utf8) {
+    if (IsControlByte(c))
+      AppendEscaped(out, c);
+    else
+      out += c;
+  }
+  return out;
 }
 
 Outcome BuildBaseFiles(const fs::path& selection, const fs::path& extractCsv,
@@ -552,8 +655,7 @@ std::string TableCsv(const std::vector<data::NameRecord>& names,
   }
   csv += "\r\n";
   for (std::size_t i = 0; i < names.size(); ++i) {
-    csv += std::to_string(i + 1) + ";" +
-           CsvField(platform::Cp437ToUtf8(data::NameText(names[i]).view()));
+    csv += std::to_string(i + 1) + ";" + CsvField(ShownName(data::NameText(names[i]).view()));
     for (int s = 1; s <= kSlotCount; ++s) {
       csv += ";";
       const data::PackedValue w = i < values.size() ? data::SlotWord(values[i], s) : 0;
@@ -587,14 +689,16 @@ bool ReadTablePair(const fs::path& namesFile, const fs::path& valuesFile,
         return false;
     }
   }
-  std::string nb, vb;
-  if (!ReadBytes(namesFile, nb)) {
+  std::string nb, vb, problem;
+  if (!ReadBytes(namesFile, nb, &problem)) {
     outcome.ok = false;
-    outcome.lines.push_back("Datei " + namesFile.string() + " kann nicht gelesen werden");
+    outcome.lines.push_back("Datei " + namesFile.string() +
+                            " kann nicht gelesen werden: " + problem);
   }
-  if (!ReadBytes(valuesFile, vb)) {
+  if (!ReadBytes(valuesFile, vb, &problem)) {
     outcome.ok = false;
-    outcome.lines.push_back("Datei " + valuesFile.string() + " kann nicht gelesen werden");
+    outcome.lines.push_back("Datei " + valuesFile.string() +
+                            " kann nicht gelesen werden: " + problem);
   }
   if (!outcome.ok) return false;
   names.resize(nb.size() / 40);
@@ -639,6 +743,7 @@ Outcome ImportTable(std::string_view csv, const fs::path& namesFile, const fs::p
                       " Spalten (Nr;Name;30 Werte) erwartet");
   std::vector<data::NameRecord> names;
   std::vector<data::ValueRecord> values;
+  std::map<std::string, int> rowOfName;  // stored name -> the row that first gave it
   for (std::size_t r = 1; r < records.size(); ++r) {
     const auto& rec = records[r];
     const std::string row = RowText(rec.line);
@@ -650,11 +755,22 @@ Outcome ImportTable(std::string_view csv, const fs::path& namesFile, const fs::p
                         std::to_string(columns) + " Spalten");
       continue;
     }
+    // Tested on the CP437 form: a DEL typed and the CP437 house sign both become byte 127.
+    const std::string cp = platform::Utf8ToCp437(Trim(rec.fields[1]));
+    if (HasControlByte(cp)) {
+      o.lines.push_back(row + "Name \"" + ShownName(cp) + "\" enthält Steuerzeichen");
+      continue;
+    }
     const auto name = StoredName(rec.fields[1]);
     if (!name) {
       o.lines.push_back(row + "Name fehlt oder hat Zeichen ohne CP437-Form");
       continue;
     }
+    // The program finds a product by its stored name: two rows that fold to one are one.
+    const std::string stored(data::NameText(*name).view());
+    if (const auto [it, isNew] = rowOfName.emplace(stored, rec.line); !isNew)
+      o.lines.push_back(row + "Name \"" + ShownName(stored) + "\" doppelt (wie Zeile " +
+                        std::to_string(it->second) + ")");
     data::ValueRecord record;
     for (int s = 1; s <= kSlotCount; ++s) {
       const std::string field = Trim(rec.fields[1 + s]);
@@ -725,8 +841,9 @@ Outcome CheckTable(const fs::path& namesFile, const fs::path& valuesFile) {
     const std::string entry = "Eintrag " + std::to_string(i + 1) + ": ";
     if (names[i].length > 39) o.lines.push_back(entry + "Längenbyte größer als 39");
     const std::string text(data::NameText(names[i]).view());
-    const std::string shown = platform::Cp437ToUtf8(text);
+    const std::string shown = ShownName(text);
     if (text.empty()) o.lines.push_back(entry + "leerer Name");
+    if (HasControlByte(text)) o.lines.push_back(entry + "\"" + shown + "\" hat Steuerzeichen");
     if (HasLowerCase(text))
       o.lines.push_back(entry + "\"" + shown + "\" hat Kleinbuchstaben und wird nie gefunden");
     if (!seen.insert(text).second) o.lines.push_back(entry + "\"" + shown + "\" doppelt");

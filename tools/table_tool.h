@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -86,8 +87,18 @@ inline constexpr double kLargestEntryValue = 30000.0;
 // A name as the program stores a new product's name: CP437, folded, at most 39 characters.
 std::optional<data::NameRecord> StoredName(std::string_view utf8Name);
 
+// UTF-8 text for a terminal: every control byte (below 32, and 127) written as "\x1B".
+std::string EscapeControls(std::string_view utf8);
+
+// The largest file the tool reads: eight times the BLS extract it ships, far above any table
+// pair (999 names) or import CSV (354 rows), and small enough to hold in memory.
+inline constexpr std::uintmax_t kLargestInputFile = 16u * 1024u * 1024u;
+
 // Whole-file helpers on ordinary paths.
-bool ReadBytes(const fs::path& path, std::string& bytes);
+// Reads a regular file of at most kLargestInputFile bytes. A directory, a device, a FIFO or a
+// socket is refused without waiting on it; `problem`, when given, then says why in German
+// ("ist ein Verzeichnis").
+bool ReadBytes(const fs::path& path, std::string& bytes, std::string* problem = nullptr);
 // Writes every file to a temporary beside it first and renames them only when all were
 // written, so that a failure leaves the old files whole.
 bool WriteFilesAtomically(const std::vector<std::pair<fs::path, std::string>>& files,

@@ -1,8 +1,15 @@
-// The table tool: CSV import and export, refusals, empty tables, checks, BLS foods and the
-// information text build.
+// The table tool: CSV import and export, refusals, empty tables, checks, BLS
+// foods and the information text build.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -23,7 +30,8 @@ std::string Header() {
   return h + "\r\n";
 }
 
-// A data row: name, portion, then the given values and empty fields for the rest.
+// A data row: name, portion, then the given values and empty fields for the
+// rest.
 std::string Row(const std::string& name, const std::vector<std::string>& values) {
   std::string r = ";" + name;
   for (int s = 0; s < 30; ++s) r += ";" + (s < static_cast<int>(values.size()) ? values[s] : "");
@@ -34,6 +42,24 @@ std::string Joined(const tools::Outcome& o) {
   std::string s;
   for (const auto& l : o.lines) s += l + "\n";
   return s;
+}
+
+// A raw control byte in text meant for a terminal; line ends are allowed where
+// `lineEnds`.
+bool HasRawControl(std::string_view text, bool lineEnds) {
+  return std::any_of(text.begin(), text.end(), [&](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    if (lineEnds && (c == '\r' || c == '\n')) return false;
+    return b < 32 || b == 127;
+  });
+}
+
+// A names file record holding `cp437` as it stands.
+std::string NameBytes(std::string_view cp437) {
+  std::string r(40, '\0');
+  r[0] = static_cast<char>(cp437.size());
+  r.replace(1, cp437.size(), cp437);
+  return r;
 }
 
 class TableTool : public testsupport::InTempDir {};
@@ -65,7 +91,8 @@ TEST_F(TableTool, ImportFoldsNamesAndEncodesValuesAndExportReadsThemBack) {
   EXPECT_EQ(ReadFile("C.DAT").substr(0, 22),
             "\x15"
             "APFELoder auch BOSKOP");
-  // A folded search text holds the same "oder auch ": the check finds nothing wrong.
+  // A folded search text holds the same "oder auch ": the check finds nothing
+  // wrong.
   const auto checked = tools::CheckTable("C.DAT", "D.DAT");
   EXPECT_TRUE(checked.ok) << Joined(checked);
 }
@@ -94,6 +121,18 @@ TEST_F(TableTool, RefusesBadRowsNamingTheRowAndWritesNothing) {
       {Row("", {"100"}), "Name fehlt"},
       {Row("日本", {"100"}), "CP437"},
       {";A;100\r\n", "Spalten"},
+      // Control characters, shown escaped: a terminal would obey them, a reader
+      // not see them.
+      {Row("A\x1B[2JB", {"100"}), "Name \"A\\x1B[2JB\" enthält Steuerzeichen"},
+      {Row("A\aB", {"100"}), "Name \"A\\x07B\" enthält Steuerzeichen"},
+      {Row(std::string("A\0B", 3), {"100"}), "Name \"A\\x00B\" enthält Steuerzeichen"},
+      {Row("\"A\rB\"", {"100"}), "Name \"A\\x0DB\" enthält Steuerzeichen"},
+      {Row("\"A\nB\"", {"100"}), "Name \"A\\x0AB\" enthält Steuerzeichen"},
+      {Row("A\tB", {"100"}), "Name \"A\\x09B\" enthält Steuerzeichen"},
+      {Row("A\177B", {"100"}), "Name \"A\\x7FB\" enthält Steuerzeichen"},
+      {Row("A⌂B", {"100"}), "Name \"A\\x7FB\" enthält Steuerzeichen"},  // CP437 127
+      // The first row's name again, as stored.
+      {Row(" gut ", {"100"}), "Name \"GUT\" doppelt (wie Zeile 2)"},
   };
   WriteFile("N", "old names");
   for (const auto& c : cases) {
@@ -102,9 +141,41 @@ TEST_F(TableTool, RefusesBadRowsNamingTheRowAndWritesNothing) {
     EXPECT_FALSE(o.ok);
     EXPECT_NE(Joined(o).find("Zeile 3: "), std::string::npos) << Joined(o);
     EXPECT_NE(Joined(o).find(c.message), std::string::npos) << Joined(o);
+    EXPECT_FALSE(HasRawControl(Joined(o), true)) << Joined(o);
     EXPECT_EQ(ReadFile("N"), "old names");
     EXPECT_FALSE(fs::exists("W"));
   }
+}
+
+TEST_F(TableTool, RefusesNamesThatAreOneAsStored) {
+  const std::string a39(39, 'A');
+  struct Case {
+    std::string first, second, shown;
+  };
+  const std::vector<Case> cases = {
+      {"Müsli", "MÜSLI", "MÜSLI"},
+      {"müsli", "Müsli ", "MÜSLI"},
+      {"Apfel:Boskop", "apfel:boskop", "APFELoder auch BOSKOP"},
+      {a39 + "X", a39 + "Y", a39},  // cut to 39 characters
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.second);
+    const auto o = tools::ImportTable(
+        Header() + Row(c.first, {"100"}) + Row("ANDERS", {"100"}) + Row(c.second, {"50"}), "N",
+        "W");
+    EXPECT_FALSE(o.ok);
+    EXPECT_NE(Joined(o).find("Zeile 4: Name \"" + c.shown + "\" doppelt (wie Zeile 2)"),
+              std::string::npos)
+        << Joined(o);
+    EXPECT_FALSE(fs::exists("N"));
+    EXPECT_FALSE(fs::exists("W"));
+  }
+  // Names that differ only in what folding keeps apart stay two.
+  ASSERT_TRUE(tools::ImportTable(
+                  Header() + Row("Apfel:Boskop", {"100"}) + Row("Apfel oder auch Boskop", {"100"}),
+                  "N", "W")
+                  .ok);
+  EXPECT_TRUE(tools::CheckTable("N", "W").ok);
 }
 
 TEST_F(TableTool, RefusesMoreThan354Entries) {
@@ -151,6 +222,7 @@ TEST_F(TableTool, CheckReportsWhatIsWrong) {
       {names.substr(0, 40) + names.substr(0, 40), values, "doppelt"},
       {names, reserved, "Reservebits"},
       {names, noPortion, "keine Portionsgröße"},
+      {NameBytes("A\x1B[2J") + names.substr(40), values, "\"A\\x1B[2J\" hat Steuerzeichen"},
   };
   for (const auto& d : damages) {
     SCOPED_TRACE(d.message);
@@ -160,6 +232,122 @@ TEST_F(TableTool, CheckReportsWhatIsWrong) {
     EXPECT_FALSE(o.ok);
     EXPECT_NE(Joined(o).find(d.message), std::string::npos) << Joined(o);
   }
+}
+
+TEST_F(TableTool, ExportAndCheckShowControlBytesEscaped) {
+  struct Case {
+    std::string stored, shown;
+  };
+  const std::vector<Case> cases = {
+      {"A\x1B]0X\aB", "A\\x1B]0X\\x07B"},
+      {std::string("A\0B", 3), "A\\x00B"},
+      {"A\rB\nC", "A\\x0DB\\x0AC"},
+      {"A\x7F"
+       "B",
+       "A\\x7FB"},
+      {"\x01\x1F", "\\x01\\x1F"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    WriteFile("N", NameBytes(c.stored));
+    WriteFile("W", std::string(60, '\0'));
+    const auto checked = tools::CheckTable("N", "W");
+    EXPECT_FALSE(checked.ok);
+    EXPECT_NE(Joined(checked).find("Eintrag 1: \"" + c.shown + "\" hat Steuerzeichen"),
+              std::string::npos)
+        << Joined(checked);
+    EXPECT_FALSE(HasRawControl(Joined(checked), true)) << Joined(checked);
+    std::string csv;
+    ASSERT_TRUE(tools::ExportTable("N", "W", csv).ok);
+    EXPECT_NE(csv.find("\r\n1;" + c.shown + ";"), std::string::npos) << csv;
+    EXPECT_FALSE(HasRawControl(csv, true)) << csv;
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 2) << "one header, one row";
+  }
+}
+
+TEST(EscapeControls, WritesEveryControlByteAsHex) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Müsli ½ ⌂", "Müsli ½ ⌂"},
+      {"", ""},
+      {"\x1B[31m", "\\x1B[31m"},
+      {std::string("\0", 1), "\\x00"},
+      {"a\r\n\tb", "a\\x0D\\x0A\\x09b"},
+      {"\x7F~\x1F ", "\\x7F~\\x1F "},
+      {"C:\\x1B", "C:\\x1B"},  // a backslash is left as it is
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(tools::EscapeControls(text), shown) << shown;
+}
+
+// Runs `read` on another thread; should it wait on the FIFO, a writer that
+// comes and goes at once lets it end, so that the test fails instead of
+// hanging.
+template <typename Result>
+Result WithoutHanging(const fs::path& fifo, std::function<Result()> read) {
+  auto done = std::async(std::launch::async, std::move(read));
+  if (done.wait_for(std::chrono::seconds(20)) == std::future_status::timeout) {
+    ADD_FAILURE() << "waits on " << fifo;
+    const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+  }
+  return done.get();
+}
+
+TEST_F(TableTool, UnreadableInputsAreRefusedNamingFileAndReason) {
+  ASSERT_EQ(::mkfifo("fifo", 0600), 0);
+  fs::create_directory("dir");
+  WriteFile("big", "");
+  fs::resize_file("big",
+                  tools::kLargestInputFile + 1);  // sparse: takes no disk space
+  WriteFile("W", std::string(60, '\0'));
+  struct Case {
+    std::string path, reason;
+  };
+  // /dev/zero would never end, the FIFO would wait for a writer.
+  const std::vector<Case> cases = {
+      {"dir", "ist ein Verzeichnis"},   {"/dev/zero", "ist ein Gerät"}, {"fifo", "ist eine FIFO"},
+      {"big", "ist größer als 16 MiB"}, {"fehlt", "gibt es nicht"},     {"dir/x", "gibt es nicht"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::string message = "Datei " + c.path + " kann nicht gelesen werden: " + c.reason;
+    const auto checked =
+        WithoutHanging<tools::Outcome>("fifo", [&] { return tools::CheckTable(c.path, "W"); });
+    EXPECT_FALSE(checked.ok);
+    EXPECT_NE(Joined(checked).find(message), std::string::npos) << Joined(checked);
+    std::string csv;
+    const auto exported = WithoutHanging<tools::Outcome>(
+        "fifo", [&] { return tools::ExportTable("W", c.path, csv); });
+    EXPECT_FALSE(exported.ok);
+    EXPECT_NE(Joined(exported).find(message), std::string::npos) << Joined(exported);
+    EXPECT_TRUE(csv.empty());
+    tools::Extract extract;
+    std::string error;
+    EXPECT_FALSE(
+        WithoutHanging<bool>("fifo", [&] { return tools::LoadExtract(c.path, extract, error); }));
+    EXPECT_NE(error.find("BLS-Auszug " + c.path + " kann nicht gelesen werden: " + c.reason),
+              std::string::npos)
+        << error;
+  }
+}
+
+TEST_F(TableTool, ReadsARegularFileUpToTheLimit) {
+  WriteFile("limit", "");
+  fs::resize_file("limit", tools::kLargestInputFile);
+  std::string bytes, problem;
+  ASSERT_TRUE(tools::ReadBytes("limit", bytes, &problem)) << problem;
+  EXPECT_EQ(bytes.size(), tools::kLargestInputFile);
+  WriteFile("small", std::string("a\0b", 3));
+  ASSERT_TRUE(tools::ReadBytes("small", bytes));
+  EXPECT_EQ(bytes, std::string("a\0b", 3));
+  WriteFile("empty", "");
+  ASSERT_TRUE(tools::ReadBytes("empty", bytes));
+  EXPECT_TRUE(bytes.empty());
+  // A link to a regular file is read; one to a device is not.
+  fs::create_symlink("small", "link");
+  EXPECT_TRUE(tools::ReadBytes("link", bytes));
+  fs::create_symlink("/dev/zero", "zero");
+  EXPECT_FALSE(tools::ReadBytes("zero", bytes, &problem));
+  EXPECT_EQ(problem, "ist ein Gerät");
 }
 
 const tools::Extract& Bls() {
@@ -182,8 +370,8 @@ TEST_F(TableTool, BlsFoodAddedByCodeDecodesToItsSourceValues) {
   ASSERT_TRUE(tools::ReadTablePair("ZUSNAMEN.DAT", "ZUSWERTE.DAT", names, values, read));
   ASSERT_EQ(names.size(), 1u);
   EXPECT_EQ(data::NameText(names[0]), std::string_view("HAFER FLOCKEN"));
-  // Oat flakes per 100 g in the source: 348 kcal, protein 13.22 g, iodine 0.790735 ug,
-  // vitamin B6 98 ug, manganese 4934.36 ug, vitamin C not given.
+  // Oat flakes per 100 g in the source: 348 kcal, protein 13.22 g, iodine
+  // 0.790735 ug, vitamin B6 98 ug, manganese 4934.36 ug, vitamin C not given.
   struct Expect {
     int slot;
     double value;
