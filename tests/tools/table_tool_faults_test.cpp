@@ -176,6 +176,44 @@ TEST_F(TableToolFaults, EveryFaultLeavesTheOldFilesOrTheNewOnes) {
   }
 }
 
+// The commands that write one file (export to a file, the information texts of a build).
+TEST_F(TableToolFaults, EveryFaultLeavesASingleFileOldOrNew) {
+  struct Single {
+    const char* what;
+    std::function<bool()> run;
+    const char* file;
+  };
+  const std::vector<Single> singles = {
+      {"export",
+       [] {
+         std::string e;
+         return tools::WriteFilesAtomically({{"T.CSV", "neu"}}, e);
+       },
+       "T.CSV"},
+      {"information texts",
+       [] { return tools::BuildInfoTexts(kShare / "quellen" / "vitainfo.txt", "VITAINFO.DAT").ok; },
+       "VITAINFO.DAT"},
+  };
+  for (const Single& c : singles) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(c.run());
+    const std::string fresh = ReadFile(c.file);
+    bool ok = false;
+    testsupport::FaultSweep sweep;
+    sweep.prepare = [&] { WriteFile(c.file, "alt"); };
+    sweep.operation = [&] { ok = c.run(); };
+    sweep.check = [&](int, FaultOutcome how) {
+      const std::string now = ReadFile(c.file);
+      EXPECT_TRUE(now == "alt" || now == fresh);
+      if (how != FaultOutcome::kKilled) {
+        EXPECT_EQ(now, ok ? fresh : "alt");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(std::string(c.file) + ".neu~")));
+      }
+    };
+    testsupport::RunFaultSweep(sweep);
+  }
+}
+
 TEST_F(TableToolFaults, KilledBetweenTheTwoRenamesThePairBecomesWhollyNew) {
   ASSERT_TRUE(tools::ImportTable(Csv({"ALT"}), "N", "W").ok);
   const std::string oldNames = ReadFile("N");
