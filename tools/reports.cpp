@@ -390,7 +390,7 @@ h1 { font-size: 15pt; margin: 0 0 1mm 0; }
 h2 { font-size: 11pt; margin: 4mm 0 1.5mm 0; border-bottom: 0.3mm solid #000; }
 p.sub { margin: 0 0 2mm 0; }
 ul.zutaten { columns: 2; column-gap: 8mm; margin: 0; padding: 0; list-style: none; }
-ul.zutaten li { break-inside: avoid; line-height: 4.4mm; }
+ul.zutaten li { break-inside: avoid; line-height: 4.4mm; padding-left: 17mm; text-indent: -17mm; }
 ul.zutaten .g { display: inline-block; width: 15mm; text-align: right; margin-right: 2mm; }
 ul.quellen { margin: 0; padding-left: 5mm; }
 table.werte { width: 100%; border-collapse: collapse; }
@@ -404,7 +404,7 @@ td.balken { width: 62mm; }
 .spur { position: relative; height: 3.2mm; background: #e4e4e4; border: 0.1mm solid #888888; }
 .fuellung { position: absolute; left: 0; top: 0; bottom: 0; background: #0000aa; }
 .fuellung.voll { background: #00aa00; }
-.marke { position: absolute; left: 50%; top: -0.6mm; bottom: -0.6mm; width: 0.6mm;
+.marke { position: absolute; left: 50%; top: -0.3mm; bottom: -0.3mm; width: 0.6mm;
          margin-left: -0.3mm; background: #aa0000; }
 .ueber { position: absolute; right: -3.5mm; top: -1mm; font-size: 8pt; }
 p.fuss { margin-top: 3mm; font-size: 8pt; color: #333333; }
