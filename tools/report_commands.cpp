@@ -129,7 +129,9 @@ int Deliver(const std::optional<std::string>& output, const std::string& bytes) 
     std::cout.flush();
     return std::cout ? 0 : Refuse("Die Ausgabe konnte nicht geschrieben werden.");
   }
-  const fs::path target = *output;
+  // A plain name replaces a file of that name in another case, as the programs do.
+  fs::path target = platform::PathForCreate(platform::Utf8ToCp437(*output));
+  if (target.empty()) target = *output;
   const int rc = platform::ReplaceFiles({{target, bytes}}, platform::LinkPolicy::kRefuse);
   if (rc == platform::kIoOk) return 0;
   if (rc == platform::kIoAccessDenied)

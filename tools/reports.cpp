@@ -415,7 +415,9 @@ p.fuss { margin-top: 3mm; font-size: 8pt; color: #333333; }
 <span class="c11">   by  </span>
 <span class="c10">Das Team</span></div></div>
 )";
-  out += "<h1>" + HtmlEscaped(KindWord(report.kind)) + ": " + name + "</h1>\n";
+  out += report.kind == ReportKind::kDay
+             ? "<h1>" + name + "</h1>\n"
+             : "<h1>" + HtmlEscaped(KindWord(report.kind)) + ": " + name + "</h1>\n";
   if (report.kind == ReportKind::kDay) {
     out += "<h2>Summiert</h2>\n<ul class=\"quellen\">\n";
     for (const auto& s : report.sources) out += "<li>" + HtmlEscaped(s) + "</li>\n";

@@ -75,8 +75,11 @@ TEST_F(ReportCommands, ComputeWritesTheFileTheWindowProgramSavesByteForByte) {
   ASSERT_EQ(saved, testsupport::ExpectedMenuReport());
   // The command, on the same foods and grams, found by search texts and numbers.
   WriteFile("frühstück.txt", "# Frühstück\napfel;200\n2; 50\r\nkuhmilch;100\n");
+  // An existing file of the name in another case is replaced, as the program replaces it.
+  WriteFile("neu.men", "alt\r\n");
   ASSERT_EQ(Nutrotab("compute frühstück.txt -n Frühstück -o NEU.MEN"), 0) << ReadFile("tool.err");
-  EXPECT_EQ(ReadFile("NEU.MEN"), saved);
+  EXPECT_EQ(ReadFile("neu.men"), saved);
+  EXPECT_FALSE(std::filesystem::exists("NEU.MEN"));
   // Without -n the menu is named after the list; without -o the file goes to stdout.
   WriteFile("FRÜHSTÜCK", "1;200\n2;50\n3;100\n");
   ASSERT_EQ(Nutrotab("compute FRÜHSTÜCK"), 0) << ReadFile("tool.err");
@@ -186,6 +189,11 @@ TEST_F(ReportCommands, WhatIsNoReportIsRefusedWithTheLineThatIsWrong) {
             "Datei BRIEF.MEN ist kein gespeicherter Bericht von Nutrobix (Zeile 1 ist nicht, "
             "was ein Bericht dort hat).\n");
   EXPECT_FALSE(std::filesystem::exists("brief.html"));
+  EXPECT_EQ(Nutrotab("day BRIEF.MEN -o TAG.txt"), 1);
+  EXPECT_EQ(ReadFile("tool.err"),
+            "BRIEF.MEN ist kein gespeicherter Bericht von Nutrobix (Zeile 1 ist nicht, was ein "
+            "Bericht dort hat)\n");
+  EXPECT_FALSE(std::filesystem::exists("TAG.txt"));
   EXPECT_EQ(Nutrotab("report FEHLT.MEN"), 1);
   EXPECT_EQ(ReadFile("tool.err"), "Datei FEHLT.MEN kann nicht gelesen werden: gibt es nicht\n");
 }
