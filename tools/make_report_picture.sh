@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Draws the picture of the doctor's page for the documentation: the first meal computed by
+# nutrotab from the shipped foods, its page printed by headless Chromium and the first page
+# of the PDF turned into a PNG, so the picture always shows what the programs make today.
+# Arguments: the nutrotab binary, the folder of the shipped data, the PNG to write.
+set -euo pipefail
+bin=$(realpath "$1")
+share=$(realpath "$2")
+out=$(realpath -m "$3")
+browser=$(command -v chromium || command -v chromium-browser)
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+cd "$dir"
+cp "$share"/PRONAMEN.DAT "$share"/PROWERTE.DAT .
+# The first meal of the user guide.
+printf '%s\n' 'haferflocken;60' '113;150' '318;150' '442;20' >fruehstueck.txt
+"$bin" compute fruehstueck.txt -n Frühstück -o FRÜHSTÜC.MEN
+"$bin" report FRÜHSTÜC.MEN --format html -o arztseite.html
+sandbox=()
+[ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
+timeout 60 "$browser" --headless --disable-gpu --no-first-run --disable-background-networking \
+  --disable-component-update --disable-sync --no-pdf-header-footer "${sandbox[@]}" \
+  --user-data-dir="$dir/profile" --print-to-pdf="$dir/arztseite.pdf" "file://$dir/arztseite.html" \
+  >/dev/null 2>&1
+pdftoppm -f 1 -l 1 -r 80 -png -singlefile arztseite.pdf arztseite
+mkdir -p "$(dirname "$out")"
+cp arztseite.png "$out"
