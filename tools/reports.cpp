@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "data/food_files.h"
@@ -227,14 +228,15 @@ Text255 SumLineText(data::ReportLine line, double total) {
   return text;
 }
 
-// Every food whose folded stored name is exactly `folded`.
-std::vector<data::ProductNumber> FoodsNamed(std::string_view folded) {
-  std::vector<data::ProductNumber> found;
+// The foods of the loaded tables by their folded stored names, as reports show them.
+std::multimap<std::string, data::ProductNumber> FoodsByShownName() {
+  std::multimap<std::string, data::ProductNumber> foods;
   for (data::ProductNumber n = 1; n <= data::Foods.ProductCount; ++n)
-    if (editor::FoldName(data::NameText(data::Foods.NameTable[static_cast<std::size_t>(n)]).view())
-            .view() == folded)
-      found.push_back(n);
-  return found;
+    foods.emplace(
+        editor::FoldName(data::NameText(data::Foods.NameTable[static_cast<std::size_t>(n)]).view())
+            .view(),
+        n);
+  return foods;
 }
 
 // Puts the ingredients into the editor as a menu named `name` (CP437).
@@ -621,6 +623,7 @@ Outcome SumMenus(const std::vector<std::pair<std::string, std::string>>& files, 
                  Report& day) {
   Outcome o;
   std::vector<editor::Ingredient> all;
+  const auto byName = FoodsByShownName();
   day = Report{};
   day.kind = ReportKind::kDay;
   day.days = days;
@@ -638,15 +641,15 @@ Outcome SumMenus(const std::vector<std::pair<std::string, std::string>>& files, 
     }
     std::vector<editor::Ingredient> ingredients;
     for (const auto& ing : menu->ingredients) {
-      const auto found = FoodsNamed(ing.name);
-      if (found.size() != 1) {
+      const auto found = byName.count(ing.name);
+      if (found != 1) {
         o.lines.push_back(shown + ": die Zutat „" + Utf8Name(ing.name) + "“ " +
-                          (found.empty() ? "gibt es in den geladenen Tabellen nicht"
-                                         : "steht mehrmals in den geladenen Tabellen"));
+                          (found == 0 ? "gibt es in den geladenen Tabellen nicht"
+                                      : "steht mehrmals in den geladenen Tabellen"));
         continue;
       }
-      ingredients.push_back(
-          {found.front(), static_cast<std::int16_t>(ing.grams), data::ProductStamp(found.front())});
+      const data::ProductNumber n = byName.find(ing.name)->second;
+      ingredients.push_back({n, static_cast<std::int16_t>(ing.grams), data::ProductStamp(n)});
     }
     if (ingredients.size() != menu->ingredients.size()) continue;
     // The menu as the program would save it today: a file saved with other values is said.
