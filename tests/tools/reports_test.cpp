@@ -20,6 +20,7 @@ namespace {
 using editor::Editor;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
+namespace fs = std::filesystem;
 
 std::string SourceFile(const std::string& relative) {
   std::ifstream in(std::string(NUTROBIX_SOURCE_DIR) + "/" + relative, std::ios::binary);
@@ -361,6 +362,15 @@ TEST_F(ReportCommands, DayRefusesProductsUnknownFoodsAndSaysWhenValuesChanged) {
           "P.PRO ist kein Menü, sondern ein Produkt",
           "U.MEN: die Zutat „BIRNE“ gibt es in den geladenen Tabellen nicht",
           "X.MEN ist kein gespeicherter Bericht von Nutrobix (Zeile 1 endet nicht mit CR LF)"}));
+  // A name that two loaded foods share cannot say which one the menu holds.
+  const std::vector<testsupport::FixtureFood> twin = {{"APFEL", {100, 1}}};
+  WriteFile("ZUSNAMEN.E#2", testsupport::NamesFileBytes(twin));
+  WriteFile("ZUSWERTE.E#2", testsupport::ValuesFileBytes(twin));
+  tools::UnloadFoods();
+  ASSERT_TRUE(tools::LoadFoods(std::pair<fs::path, fs::path>{"ZUSNAMEN.E#2", "ZUSWERTE.E#2"}).ok);
+  o = tools::SumMenus({{"ALT.MEN", menu}}, 1, day);
+  EXPECT_EQ(o.lines, std::vector<std::string>{
+                         "ALT.MEN: die Zutat „APFEL“ steht mehrmals in den geladenen Tabellen"});
 }
 
 TEST_F(ReportCommands, NutrientsAreFoundByTheirLabelsAndShortGermanNames) {
