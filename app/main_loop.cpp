@@ -1,12 +1,14 @@
 // The main loop and the dispatch of menu commands.
 #include "app/main_loop.h"
 
+#include "app/main_screen.h"
 #include "app/startup.h"
-#include "data/additional_tables.h"
+#include "app/table_commands.h"
 #include "editor/edit_menu.h"
 #include "info/help.h"
 #include "info/info_menus.h"
 #include "info/panels.h"
+#include "platform/exec.h"
 #include "platform/keyboard.h"
 #include "shell/external.h"
 #include "ui/menu_events.h"
@@ -92,6 +94,12 @@ void DispatchMenu(std::int16_t menu, std::int16_t item) {
   }
 }
 
+void RunExternalProgram(const Text255& programPath, const Text255& notice) {
+  const int result = shell::RunExternal(programPath, notice);
+  ShowMainScreen("Nutrobix ist wieder bereit."_cp);
+  if (result != platform::kExecOk) shell::ShowStartError(result);
+}
+
 void HandleProgramMenu(std::int16_t item) {
   ui::ClosePullDown();
   switch (item) {
@@ -105,41 +113,41 @@ void HandleProgramMenu(std::int16_t item) {
       break;
     // The additional-table commands end with the release wait on their normal paths.
     case 4:
-      data::LoadAdditionalTable("ZUSNAMEN.DAT"_cp, "ZUSWERTE.DAT"_cp,
-                                "Zusatztabelle erfolgreich geladen."_cp);
+      LoadAdditionalTable("ZUSNAMEN.DAT"_cp, "ZUSWERTE.DAT"_cp,
+                          "Zusatztabelle erfolgreich geladen."_cp);
       break;
     case 5:
-      data::LoadAdditionalTable("ZUSNAMEN.E#1"_cp, "ZUSWERTE.E#1"_cp,
-                                "E#1-Zusatztabelle erfolgreich geladen."_cp);
+      LoadAdditionalTable("ZUSNAMEN.E#1"_cp, "ZUSWERTE.E#1"_cp,
+                          "E#1-Zusatztabelle erfolgreich geladen."_cp);
       break;
     case 6:
-      data::LoadAdditionalTable("ZUSNAMEN.E#2"_cp, "ZUSWERTE.E#2"_cp,
-                                "E#2-Zusatztabelle erfolgreich geladen."_cp);
+      LoadAdditionalTable("ZUSNAMEN.E#2"_cp, "ZUSWERTE.E#2"_cp,
+                          "E#2-Zusatztabelle erfolgreich geladen."_cp);
       break;
     case 7:
-      data::LoadAdditionalTable("ZUSNAMEN.E#3"_cp, "ZUSWERTE.E#3"_cp,
-                                "E#3-Zusatztabelle erfolgreich geladen."_cp);
+      LoadAdditionalTable("ZUSNAMEN.E#3"_cp, "ZUSWERTE.E#3"_cp,
+                          "E#3-Zusatztabelle erfolgreich geladen."_cp);
       break;
     case 8:
-      data::ShowAdditionalInfo();
+      ShowAdditionalInfo();
       break;
     case 9:
-      data::AppendEntry();
+      AppendEntry();
       break;
     case 10:
-      data::DeleteLastEntry();
+      DeleteLastEntry();
       break;
     case 11:
-      data::UnloadAdditionalTable();
+      UnloadAdditionalTable();
       break;
     case 13:
       shell::External.ViewerArgument = {};
-      shell::RunExternal("\\COMMAND.COM"_cp, "\"EXIT\" eingeben => zum Nutrobix zurück."_cp);
+      RunExternalProgram("\\COMMAND.COM"_cp, "\"EXIT\" eingeben => zum Nutrobix zurück."_cp);
       ui::WaitMouseRelease();
       break;
     case 14:
       if (shell::AskViewerFile())
-        shell::RunExternal("BLATTLUX.EXE"_cp, "Nutrobix startet Blattlux."_cp);
+        RunExternalProgram("BLATTLUX.EXE"_cp, "Nutrobix startet Blattlux."_cp);
       ui::WaitMouseRelease();
       break;
     case 16:

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/text.h"
+
 namespace app {
 
 // State of the loop, program-wide because it is the pass's event and choice.
@@ -24,6 +26,9 @@ void DrainKeyboard();
 void MainLoopPass();
 // Runs passes until QuitRequested.
 void RunMainLoop();
+// Runs the user's shell or the viewer (shell::RunExternal) and brings the main screen back
+// with "Nutrobix ist wieder bereit."; a failed start then shows the "Fehler-Box".
+void RunExternalProgram(const platform::Text255& programPath, const platform::Text255& notice);
 // Handler of menu 1 "Programm" for the chosen item.
 void HandleProgramMenu(std::int16_t item);
 // Runs the handler of menu 1..6 for the chosen item; any other menu runs nothing.

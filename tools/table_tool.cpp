@@ -15,7 +15,7 @@
 #include <system_error>
 
 #include "data/food_files.h"
-#include "editor/product_lookup.h"
+#include "data/food_names.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -463,11 +463,11 @@ const BlsFood* FindBlsFood(const Extract& extract, std::string_view code) {
 }
 
 std::vector<const BlsFood*> SearchBls(const Extract& extract, std::string_view text) {
-  const std::string needle(editor::FoldName(platform::Utf8ToCp437(text)).view());
+  const std::string needle(data::FoldName(platform::Utf8ToCp437(text)).view());
   std::vector<const BlsFood*> found;
   if (needle.empty()) return found;
   for (const auto& f : extract.foods) {
-    const std::string hay(editor::FoldName(platform::Utf8ToCp437(f.name)).view());
+    const std::string hay(data::FoldName(platform::Utf8ToCp437(f.name)).view());
     if (hay.find(needle) != std::string::npos) found.push_back(&f);
   }
   return found;
@@ -493,7 +493,7 @@ std::optional<data::NameRecord> StoredName(std::string_view utf8Name) {
   const std::string trimmed = Trim(utf8Name);
   const auto cp = ExactCp437(trimmed);
   if (!cp || cp->empty()) return std::nullopt;
-  return data::MakeNameRecord(platform::Left(editor::FoldName(*cp), 39));
+  return data::MakeNameRecord(platform::Left(data::FoldName(*cp), 39));
 }
 
 std::string EscapeControls(std::string_view utf8) {
@@ -546,7 +546,7 @@ Outcome BuildBaseFiles(const fs::path& selection, const fs::path& extractCsv,
           "\" ist leer, länger als 39 Zeichen, klein geschrieben oder nicht in CP437");
       continue;
     }
-    if (editor::FoldName(*cp).size() + 9 > 74)
+    if (data::FoldName(*cp).size() + 9 > 74)
       o.lines.push_back(row + "Name \"" + name + "\" passt gefaltet nicht in eine Zeile");
     if (!seenNames.insert(*cp).second) o.lines.push_back(row + "Name \"" + name + "\" doppelt");
     std::vector<int> leftOut;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/food_files.h"
-#include "editor/product_lookup.h"
+#include "data/food_names.h"
 #include "tests/support/temp_dir.h"
 #include "tools/table_tool.h"
 
@@ -96,7 +96,7 @@ TEST(ShippedFoods, NamesAreUniqueUpperCaseAndFitTheWindow) {
       EXPECT_TRUE(b != 129 && b != 132 && b != 148) << "lower case umlaut";
     }
     // An ingredient line puts nine characters before the folded name in a 74-column row.
-    EXPECT_LE(editor::FoldName(text).size() + 9, 74u);
+    EXPECT_LE(data::FoldName(text).size() + 9, 74u);
   }
 }
 

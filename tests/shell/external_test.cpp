@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/main_loop.h"
+#include "app/table_commands.h"
 #include "data/additional_tables.h"
 #include "data/food_files.h"
 #include "editor/editor_contents.h"
@@ -215,7 +217,7 @@ TEST_F(External, AMissingViewerShowsTheErrorBoxAfterTheChime) {
   // A loaded table and a menu in the editor, which must survive the run.
   testsupport::WriteFile("ZUSNAMEN.DAT", testsupport::NamesFileBytes({{"EIGEN", {100, 5}}}));
   testsupport::WriteFile("ZUSWERTE.DAT", testsupport::ValuesFileBytes({{"EIGEN", {100, 5}}}));
-  data::LoadAdditionalTable("ZUSNAMEN.DAT"_cp, "ZUSWERTE.DAT"_cp, "geladen"_cp);
+  app::LoadAdditionalTable("ZUSNAMEN.DAT"_cp, "ZUSWERTE.DAT"_cp, "geladen"_cp);
   ASSERT_TRUE(data::Additional.AdditionalLoaded);
   editor::Editor.Name = "MITTAG"_cp;
   editor::Editor.IngredientCount = 2;
@@ -227,7 +229,7 @@ TEST_F(External, AMissingViewerShowsTheErrorBoxAfterTheChime) {
   const int opened = headless::ScreensOpened(), closed = headless::ScreensClosed();
   const std::size_t tones = headless::Tones().size();
   shell::External.ViewerArgument = "NICHTDA.MEN"_cp;
-  shell::RunExternal("BLATTLUX.EXE"_cp, "Nutrobix startet Blattlux."_cp);
+  app::RunExternalProgram("BLATTLUX.EXE"_cp, "Nutrobix startet Blattlux."_cp);
 
   EXPECT_EQ(console_, "Nutrobix startet Blattlux.\n\n");
   EXPECT_EQ(headless::ScreensClosed(), closed + 1);
@@ -263,7 +265,7 @@ TEST_F(External, AChildInTheTerminalGetsTheArgumentAndNoBoxFollows) {
   {
     const StdinAs terminal(slave);
     shell::External.ViewerArgument = "zwei tei.PRO"_cp;
-    shell::RunExternal("BLATTLUX.EXE"_cp, "Nutrobix startet Blattlux."_cp);
+    app::RunExternalProgram("BLATTLUX.EXE"_cp, "Nutrobix startet Blattlux."_cp);
   }
   ::close(slave);
   ::close(master);
@@ -282,7 +284,7 @@ TEST_F(External, WithoutATerminalTheChildRunsInATerminalWindow) {
   {
     const StdinAs noTerminal(none);
     shell::External.ViewerArgument = "Frühstüc.MEN"_cp;
-    shell::RunExternal("BLATTLUX.EXE"_cp, "Nutrobix startet Blattlux."_cp);
+    app::RunExternalProgram("BLATTLUX.EXE"_cp, "Nutrobix startet Blattlux."_cp);
   }
   ::close(none);
   EXPECT_EQ(testsupport::ReadFile("terminal.txt"),
@@ -294,7 +296,7 @@ TEST_F(External, WithoutATerminalTheChildRunsInATerminalWindow) {
   const int again = ::open("/dev/null", O_RDONLY);
   {
     const StdinAs noTerminal(again);
-    shell::RunExternal("BLATTLUX.EXE"_cp, "Nutrobix startet Blattlux."_cp);
+    app::RunExternalProgram("BLATTLUX.EXE"_cp, "Nutrobix startet Blattlux."_cp);
   }
   ::close(again);
   EXPECT_EQ(g_box.reason, "Kein Speicher oder allgemeiner Fehler.");
