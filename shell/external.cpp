@@ -24,6 +24,8 @@ namespace shell {
 
 using namespace platform::text_literals;
 
+ExternalState External;
+
 namespace {
 
 // An executable file of this name in one of the directories of PATH, or empty.

@@ -12,8 +12,6 @@ namespace shell {
 
 using namespace platform::text_literals;
 
-ExternalState External;
-
 bool AskViewerFile() {
   ui::ShowMessage("Eingabe des Menü/Produktnamens."_cp);
   ui::AppendMainLine("Wie heißt das Menü/Produkt, welches Sie ansehen wollen?"_cp, true);

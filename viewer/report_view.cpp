@@ -12,7 +12,7 @@ namespace viewer {
 
 using namespace platform::text_literals;
 
-std::uint16_t TopPosition = 0;
+ViewRecord View;
 
 namespace {
 
@@ -37,22 +37,22 @@ std::int64_t ReportFileSize(std::string_view cp437Name) {
 
 // One line up or down: the terminal moves TextArea by one row and one row is drawn.
 void StepAndScroll(int direction) {
-  if (!StepLine(TextStore, direction, TopPosition)) return;
+  if (!StepLine(TextStore, direction, View.TopPosition)) return;
   MoveCursor(1, 1);
   if (direction == 1) {
     DeleteLine();
-    ShowPage(TopPosition, BottomRowOnly);
+    ShowPage(View.TopPosition, BottomRowOnly);
   } else {
     InsertLine();
-    ShowPage(TopPosition, TopRowOnly);
+    ShowPage(View.TopPosition, TopRowOnly);
   }
   Present();
 }
 
 void ShowFromTop(std::uint16_t top) {
-  TopPosition = top;
+  View.TopPosition = top;
   ClearTextArea();
-  ShowPage(TopPosition, FullPage);
+  ShowPage(View.TopPosition, FullPage);
   Present();
 }
 
@@ -84,7 +84,7 @@ void BrowseLoop() {
           ShowFromTop(TextStore.EndPosition);
           break;
         case kScanAltP:
-          PrintPage(TopPosition);
+          PrintPage(View.TopPosition);
           break;
         default:
           break;

@@ -9,6 +9,7 @@
 
 #include "app/main_loop.h"
 #include "app/main_screen.h"
+#include "app/reset.h"
 #include "app/startup.h"
 #include "platform/bios.h"
 #include "platform/console.h"
@@ -25,14 +26,10 @@
 
 namespace testsupport {
 
-// Back to the state before the program's start; blocks go back before the heap is reset.
+// Back to the state before the program's start.
 inline void ResetApplication(int adapter, bool mouse) {
-  ui::Menus = ui::MenuState{};
-  ui::Windows = ui::WindowState{};
-  ui::Dialogue = ui::DialogueState{};
-  app::Shell = app::ShellState{};
-  app::Loop = app::LoopState{};
-  ResetPlatform(adapter, mouse);
+  app::ResetProgramState();
+  ChooseDevices(adapter, mouse);
   app::InitToolkit();
 }
 

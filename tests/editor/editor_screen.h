@@ -13,6 +13,7 @@
 #include "data/catalogue.h"
 #include "data/food_files.h"
 #include "editor/editor_contents.h"
+#include "editor/reset.h"
 #include "platform/headless/headless.h"
 #include "platform/keyboard.h"
 #include "platform/text.h"
@@ -59,11 +60,10 @@ class EditorScreen : public InTempDir {
     const auto foods = EditorFoods();
     WriteFile("PRONAMEN.DAT", NamesFileBytes(foods));
     WriteFile("PROWERTE.DAT", ValuesFileBytes(foods));
-    data::Foods = data::FoodTables{};
+    editor::ResetEditorState();
     data::FillDailyDoseTable();
     ASSERT_TRUE(data::LoadBaseNames());
     ASSERT_TRUE(data::OpenBaseValues());
-    editor::Editor = editor::EditorContents{};
     StartScreen();
     OpenDialogueWindows();
   }

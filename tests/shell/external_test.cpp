@@ -97,11 +97,8 @@ class External : public testsupport::InTempDir {
     InTempDir::SetUp();
     platform::console::SetCapture(&console_);
     testsupport::WriteBaseFiles();
-    data::Foods = data::FoodTables{};
-    data::Additional = data::AdditionalTableState{};
+    testsupport::StartApplication();  // every record back to its start
     ASSERT_TRUE(data::LoadInfoTexts() && data::LoadBaseNames() && data::OpenBaseValues());
-    testsupport::StartApplication();
-    shell::External = shell::ExternalState{};
     g_box = BoxSighting{};
   }
   void TearDown() override {
