@@ -7,6 +7,11 @@
 
 namespace ui {
 
+// The values of MouseStatus.
+inline constexpr std::int16_t kMouseOk = 0;
+inline constexpr std::int16_t kMouseNoGraphics = -1;  // the graphics library reports an error
+inline constexpr std::int16_t kMouseNoDriver = -2;
+
 // The toolkit-wide state of the graphics start and the mouse.
 struct GraphicsStartState {
   bool ColorMode =

@@ -55,7 +55,7 @@ void PollMenuEvent(std::int16_t& menu, std::int16_t& item, std::int16_t& action,
                    std::uint8_t& key) {
   Menus.PointerLeftMenu = true;
   if (!Menus.MenuBarVisible) {
-    Menus.MenuError = -10;
+    Menus.MenuError = kMenuBarHidden;
     return;
   }
   const std::uint8_t k = key;
@@ -128,7 +128,7 @@ void PollMenuEvent(std::int16_t& menu, std::int16_t& item, std::int16_t& action,
       }
     }
   }
-  Menus.MenuError = 0;
+  Menus.MenuError = kMenuOk;
 }
 
 void NavigatePullDown(std::int16_t& menu, std::int16_t& item, std::uint8_t& key) {

@@ -71,29 +71,29 @@ void AppendHelpLine(const Text255& text) {
 }
 
 void ReadWindowLine(int handle, int column, int row, int color, Text255& text) {
-  Windows.WindowError = 0;
+  Windows.WindowError = kWindowOk;
   if (!Graphics.ColorMode) color = 1;
   if (handle < 0 || handle >= kWindowSlots) {
-    Windows.WindowError = -5;
+    Windows.WindowError = kWindowBadHandle;
     return;
   }
   const WindowSlot& slot = Windows.Slots[static_cast<std::size_t>(handle)];
   if (slot.Left == -1) {
-    Windows.WindowError = -6;
+    Windows.WindowError = kWindowNotOpen;
     return;
   }
   if (column < 0 || row < 0) {
-    Windows.WindowError = -1;
+    Windows.WindowError = kWindowOutside;
     return;
   }
   const int room = slot.Right - (slot.Left + column) + 1;
   // A start past the right edge has no cell for even one character: outside the window.
   if (slot.Top + row > slot.Bottom || room < 1) {
-    Windows.WindowError = -1;
+    Windows.WindowError = kWindowOutside;
     return;
   }
   if (color < 0 || color > 15) {
-    Windows.WindowError = -4;
+    Windows.WindowError = kWindowBadColor;
     return;
   }
   const auto h = static_cast<WindowHandle>(handle);

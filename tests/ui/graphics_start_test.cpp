@@ -89,7 +89,7 @@ TEST_F(OnScreen, AFailedStartWritesTheTwoDriverLines) {
 TEST_F(OnScreen, WithADriverTheMouseIsResetAndGivenThePointerShape) {
   const auto& d = platform::mouse::Driver;
   EXPECT_EQ(ui::Graphics.MouseButtons, 3);
-  EXPECT_EQ(ui::Graphics.MouseStatus, 0);
+  EXPECT_EQ(ui::Graphics.MouseStatus, ui::kMouseOk);
   EXPECT_EQ(d.Calls[0], 1);
   EXPECT_EQ(d.Calls[9], 1);
   EXPECT_EQ(d.Shape, ui::PointerShape);
@@ -132,7 +132,7 @@ TEST_F(OnScreen, ReadMouseGivesThePositionAndButtons) {
   EXPECT_EQ(x, 100);
   EXPECT_EQ(y, 50);
   EXPECT_EQ(buttons, 5);
-  EXPECT_EQ(ui::Graphics.MouseStatus, 0);
+  EXPECT_EQ(ui::Graphics.MouseStatus, ui::kMouseOk);
 }
 
 TEST_F(OnScreen, WithoutADriverEveryMouseOperationDoesNothing) {
@@ -183,7 +183,7 @@ TEST_F(OnScreen, CheckMouseWithoutGraphicsReportsTheLibraryError) {
   std::int16_t result = 0;
   ui::CheckMouse(result);
   EXPECT_EQ(result, -1);
-  EXPECT_EQ(ui::Graphics.MouseStatus, -1);
+  EXPECT_EQ(ui::Graphics.MouseStatus, ui::kMouseNoGraphics);
 }
 
 }  // namespace
