@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,15 @@ const BaseTable& Base() {
   return table;
 }
 
-// The BLS codes of the selection, in product order.
-std::vector<std::string> SelectionCodes() {
-  std::vector<std::string> codes;
+// One row of the selection: the BLS code and the slots it leaves out ("Ohne").
+struct SelectionRow {
+  std::string code;
+  std::set<int> leftOut;
+};
+
+// The rows of the selection, in product order.
+std::vector<SelectionRow> Selection() {
+  std::vector<SelectionRow> rows;
   const std::string text = Bytes(kShare / "quellen" / "auswahl.csv");
   std::size_t pos = 0;
   bool header = true;
@@ -57,8 +64,23 @@ std::vector<std::string> SelectionCodes() {
       header = false;
       continue;
     }
-    codes.push_back(line.substr(0, line.find(';')));
+    SelectionRow row;
+    row.code = line.substr(0, line.find(';'));
+    const std::size_t ohne = line.find(';', line.find(';') + 1);
+    std::istringstream columns(ohne == std::string::npos ? "" : line.substr(ohne + 1));
+    for (std::string column; columns >> column;) {
+      const auto slot = tools::SlotOfColumn(column);
+      EXPECT_TRUE(slot) << row.code << " " << column;
+      if (slot) row.leftOut.insert(*slot);
+    }
+    rows.push_back(row);
   }
+  return rows;
+}
+
+std::vector<std::string> SelectionCodes() {
+  std::vector<std::string> codes;
+  for (const auto& row : Selection()) codes.push_back(row.code);
   return codes;
 }
 
@@ -117,18 +139,19 @@ TEST(ShippedFoods, EveryValueDecodesAndThePortionIs100Grams) {
   }
 }
 
-// The shipped values are the source values: absent exactly where the extract gives none,
-// otherwise equal within the three significant digits of the packed format.
+// The shipped values are the source values: absent exactly where the extract gives none or
+// the selection leaves the value out, otherwise equal within the three significant digits
+// of the packed format.
 TEST(ShippedFoods, ValuesAreTheSourceValues) {
-  const auto codes = SelectionCodes();
-  ASSERT_EQ(codes.size(), Base().values.size());
-  for (std::size_t i = 0; i < codes.size(); ++i) {
-    const tools::BlsFood* food = tools::FindBlsFood(Bls(), codes[i]);
-    ASSERT_NE(food, nullptr) << codes[i];
+  const auto rows = Selection();
+  ASSERT_EQ(rows.size(), Base().values.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const tools::BlsFood* food = tools::FindBlsFood(Bls(), rows[i].code);
+    ASSERT_NE(food, nullptr) << rows[i].code;
     for (int s = 1; s <= data::kSlotCount; ++s) {
-      SCOPED_TRACE(codes[i] + " slot " + std::to_string(s));
+      SCOPED_TRACE(rows[i].code + " slot " + std::to_string(s));
       const data::PackedValue w = data::SlotWord(Base().values[i], s);
-      if (!food->slots[s]) {
+      if (!food->slots[s] || rows[i].leftOut.count(s)) {
         EXPECT_EQ(w & 0x8000, 0);
         continue;
       }
