@@ -161,12 +161,26 @@ TEST(ShippedFoods, ValuesAreTheSourceValues) {
   }
 }
 
+// Two foods with the same 29 values are one food in two slots (a copied source row); such a
+// pair is one food with both names.
+TEST(ShippedFoods, NoTwoFoodsShareAllTheirValues) {
+  std::map<std::string, std::size_t> seen;
+  for (std::size_t i = 0; i < Base().values.size(); ++i) {
+    const auto& bytes = Base().values[i].bytes;
+    const std::string nutrients(reinterpret_cast<const char*>(bytes.data()) + 2, 58);
+    const auto [it, fresh] = seen.emplace(nutrients, i);
+    EXPECT_TRUE(fresh) << platform::Cp437ToUtf8(data::NameText(Base().names[i]).view())
+                       << " has the values of "
+                       << platform::Cp437ToUtf8(data::NameText(Base().names[it->second]).view());
+  }
+}
+
 // Energy against the factors of the food labelling rules: 17 kJ/g protein and available
 // carbohydrate, 37 kJ/g fat, 8 kJ/g fibre, 29 kJ/g alcohol (from the source, since the
 // records do not hold it). The BLS also counts organic acids, which the records lack; the
 // foods rich in them are the reviewed exceptions.
 TEST(ShippedFoods, EnergyMatchesTheMacronutrients) {
-  const std::set<std::string> organicAcids = {"ZITRONE", "LIMETTE", "ZITRONENSAFT", "APFELESSIG",
+  const std::set<std::string> organicAcids = {"ZITRONEN", "LIMETTEN", "ZITRONENSAFT", "APFELESSIG",
                                               "MARACUJA :PASSIONSFRUCHT"};
   const auto codes = SelectionCodes();
   ASSERT_EQ(codes.size(), Base().values.size());
