@@ -242,6 +242,38 @@ TEST(ShippedInfoTexts, LayoutFitsTheMainWindowAndTheBlock) {
   EXPECT_EQ(std::count(file.begin(), file.end(), '$'), 28);
 }
 
+// The advice a user must not miss: what a vegan, a woman before pregnancy, someone on
+// potassium-holding drugs or on vitamin-K antagonists and everyone salting needs to know.
+TEST(ShippedInfoTexts, KeepTheSafetyAdvice) {
+  std::string text;
+  ASSERT_TRUE(tools::ReadBytes(kShare / "quellen" / "vitainfo.txt", text));
+  std::vector<std::string> sections(1);
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (line == "$")
+      sections.emplace_back();
+    else
+      sections.back() += line + " ";
+  }
+  ASSERT_GE(sections.size(), 28u);
+  const std::vector<std::pair<int, const char*>> advice = {
+      {4, "vegan isst, braucht ein B12-Präparat"},
+      {10, "400 ug Folsäure"},
+      {8, "Vitamin-K-Antagonisten"},
+      {18, "ACE-Hemmer"},
+      {18, "Salzersatz"},
+      {17, "höchstens 6 g Salz"},
+      {13, "seit der ersten Fassung des Programms"},
+      {0, "Retinol- Äquivalente"},
+  };
+  for (const auto& [section, words] : advice)
+    EXPECT_NE(sections[static_cast<std::size_t>(section)].find(words), std::string::npos)
+        << "section " << section << ": " << words;
+}
+
 TEST(ShippedAdditionalTable, IsAnEmptyPair) {
   EXPECT_EQ(fs::file_size(kShare / "ZUSNAMEN.DAT"), 0u);
   EXPECT_EQ(fs::file_size(kShare / "ZUSWERTE.DAT"), 0u);
