@@ -12,6 +12,7 @@
 
 #include "data/food_files.h"
 #include "editor/product_lookup.h"
+#include "info/panel_texts.h"
 #include "tests/support/temp_dir.h"
 #include "tools/table_tool.h"
 
@@ -283,6 +284,22 @@ TEST(ShippedAttribution, NamesTheSourceLicenceAndTheChanges) {
   const std::string text = Bytes(kShare / "QUELLEN.md");
   for (const char* part : {"Max Rubner-Institut", "CC BY 4.0", "10.25826/Data20251217-134202-0",
                            "Geändert", "https://creativecommons.org/licenses/by/4.0/"})
+    EXPECT_NE(text.find(part), std::string::npos) << part;
+}
+
+// The credits panel has room for the source's name only; it points to the shipped notice.
+TEST(ShippedAttribution, TheCreditsPanelPointsToTheNotice) {
+  std::string panel;
+  for (const auto& line : info::CreditsPanelTexts()) panel += std::string(line.view()) + " ";
+  EXPECT_NE(panel.find("QUELLEN.md"), std::string::npos) << panel;
+  EXPECT_TRUE(fs::exists(kShare / "QUELLEN.md"));
+}
+
+// The notice describes the extract's columns and units and names where it came from.
+TEST(ShippedAttribution, DescribesTheExtractAndItsOrigin) {
+  const std::string text = Bytes(kShare / "QUELLEN.md");
+  for (const char* part : {"Vaeterchen-Host/seda", "data/bls_foods.sqlite", "`vitamin_b6` (µg)",
+                           "`fluoride`", "je 100 g", "leeres Feld"})
     EXPECT_NE(text.find(part), std::string::npos) << part;
 }
 
