@@ -4,12 +4,10 @@
 #include "tools/plausibility.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cmath>
 #include <string>
 
-#include "data/catalogue.h"
 #include "tools/table_tool.h"
 
 namespace tools {
@@ -24,7 +22,8 @@ double Value(const BlsFood& food, int slot) {
   return food.slots[static_cast<std::size_t>(slot)].value_or(0.0);
 }
 
-// ASCII letters compared without case; umlauts are written the same in every BLS name.
+// ASCII letters compared without case ("Vollmilch" holds "Milch"); umlauts are written the
+// same in every BLS name.
 bool Contains(std::string_view name, std::string_view word) {
   const auto it =
       std::search(name.begin(), name.end(), word.begin(), word.end(), [](char a, char b) {
@@ -60,9 +59,10 @@ bool PlantFood(const BlsFood& food) {
 bool B12InPlantFood(const BlsFood& food) {
   if (Value(food, kB12) <= 0.0 || !PlantFood(food)) return false;
   if (food.cholesterol && *food.cholesterol >= 5.0) return false;
-  return !ContainsAny(food.name, {"angereichert", "Sauerkraut", "milchsauer", "vergoren",
-                                  "fermentiert", "Milch", "Quark", "Käse", "Joghurt", "Sahne",
-                                  "Butter", "Ei,", "Eier", "Hühnerei", "Schinken", "Speck"});
+  return !ContainsAny(
+      food.name, {"angereichert", "Sauerkraut", "milchsauer", "vergoren", "fermentiert", "Milch",
+                  "Quark", "Käse", "Joghurt", "Sahne", "Butter", " Ei,", " Ei ", "Eier", "Hühnerei",
+                  "Schinken", "Speck"});
 }
 
 // Liver is the richest source of biotin (about 30 to 130 ug per 100 g in every kind of
