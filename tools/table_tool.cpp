@@ -18,6 +18,7 @@
 #include "data/food_names.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "tools/plausibility.h"
 
 namespace tools {
 
@@ -422,6 +423,7 @@ bool LoadExtract(const fs::path& csv, Extract& extract, std::string& error) {
     return it->second;
   };
   const auto code = column("bls_code"), name = column("name_de"), alcohol = column("alcohol");
+  const auto cholesterol = column("cholesterol");  // optional: only some rules read it
   if (!code || !name || !alcohol) {
     error = "BLS-Auszug: Spalte bls_code, name_de oder alcohol fehlt";
     return false;
@@ -451,6 +453,8 @@ bool LoadExtract(const fs::path& csv, Extract& extract, std::string& error) {
       if (!v.empty()) food.slots[s] = std::strtod(v.c_str(), nullptr) * kSlotSources[s].factor;
     }
     if (!f[*alcohol].empty()) food.alcohol = std::strtod(f[*alcohol].c_str(), nullptr);
+    if (cholesterol && !f[*cholesterol].empty())
+      food.cholesterol = std::strtod(f[*cholesterol].c_str(), nullptr);
     extract.foods.push_back(std::move(food));
   }
   return true;
@@ -476,10 +480,13 @@ std::vector<const BlsFood*> SearchBls(const Extract& extract, std::string_view t
 data::ValueRecord BlsValueRecord(const BlsFood& food, const std::vector<int>& leftOut,
                                  std::vector<int>* implausible) {
   data::ValueRecord record;
+  const auto doubts = DoubtfulValues(food);
   for (int s = 1; s <= kSlotCount; ++s) {
     const auto& v = food.slots[s];
     if (!v || std::find(leftOut.begin(), leftOut.end(), s) != leftOut.end()) continue;
-    const auto word = *v <= kPlausibleLimits[s] ? data::EncodeValue(*v) : std::nullopt;
+    const bool doubted =
+        std::any_of(doubts.begin(), doubts.end(), [&](const Doubt& d) { return d.slot == s; });
+    const auto word = *v <= kPlausibleLimits[s] && !doubted ? data::EncodeValue(*v) : std::nullopt;
     if (!word) {
       if (implausible) implausible->push_back(s);
       continue;
@@ -568,9 +575,14 @@ Outcome BuildBaseFiles(const fs::path& selection, const fs::path& extractCsv,
     }
     std::vector<int> implausible;
     values.push_back(BlsValueRecord(*food, leftOut, &implausible));
-    for (int s : implausible)
+    const auto doubts = DoubtfulValues(*food);
+    for (int s : implausible) {
+      std::string why;
+      for (const auto& d : doubts)
+        if (d.slot == s) why = " (" + std::string(d.reason) + ")";
       o.lines.push_back(row + code + ": " + std::string(kSlotSources[s].column) +
-                        " ist unglaubwürdig; in die Spalte Ohne eintragen");
+                        " ist unglaubwürdig" + why + "; in die Spalte Ohne eintragen");
+    }
     names.push_back(data::MakeNameRecord(platform::Text255(*cp)));
   }
   if (o.lines.empty() && names.size() != static_cast<std::size_t>(data::kBaseProducts))

@@ -34,6 +34,7 @@ struct BlsFood {
   std::string name;                                               // BLS German name, UTF-8
   std::array<std::optional<double>, data::kSlotCount + 1> slots;  // 1..30; empty = not given
   double alcohol = 0.0;                                           // g per 100 g, 0 when not given
+  std::optional<double> cholesterol;  // mg per 100 g: the mark of an animal ingredient
 };
 
 struct Extract {
@@ -52,8 +53,9 @@ std::vector<const BlsFood*> SearchBls(const Extract& extract, std::string_view t
 double PlausibleLimit(data::ValueSlot slot);
 
 // The value record of a BLS food: missing values stay absent (present flag clear), and so do
-// the slots listed in `leftOut` and every value above its plausible limit; the slots left
-// out for implausibility are added to `implausible`.
+// the slots listed in `leftOut`, every value above its plausible limit and every value a
+// plausibility rule (tools/plausibility.h) doubts; the slots left out for implausibility are
+// added to `implausible`.
 data::ValueRecord BlsValueRecord(const BlsFood& food, const std::vector<int>& leftOut,
                                  std::vector<int>* implausible);
 
