@@ -18,7 +18,7 @@ struct LoopState {
 };
 extern LoopState Loop;
 
-// Non-blocking: key := Enter, ESC or an extended key's scan code, otherwise 255.
+// Non-blocking: sets key to Enter, ESC or an extended key's scan code, otherwise 255.
 void ReadEvent(std::uint8_t& key);
 // Reads and drops every pending keystroke.
 void DrainKeyboard();

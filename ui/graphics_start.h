@@ -40,7 +40,7 @@ void ShowMouse();
 void HideMouse();
 // Pointer position in pixels and buttons (bit 0 left, 1 right, 2 middle).
 void ReadMouse(std::int16_t& x, std::int16_t& y, std::int16_t& buttons);
-// Module initialisation: MouseButtons := 0, MouseStatus := 0.
+// Module initialisation: MouseButtons and MouseStatus back to 0.
 void ResetMouseState();
 
 }  // namespace ui

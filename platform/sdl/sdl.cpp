@@ -36,7 +36,7 @@ struct SdlState {
   std::vector<std::uint32_t> rgb;  // the last presented picture, kept for expose and resize
   SDL_Rect dest{};                 // where it lands in the renderer's output
   SDL_AudioDeviceID audio = 0;
-  bool audio_tried = false;
+  bool audioTried = false;
 };
 SdlState State;
 
@@ -61,8 +61,8 @@ void AudioCallback(void*, Uint8* stream, int len) {
 
 // The program runs without sound when no audio device can be opened.
 void OpenAudio() {
-  if (State.audio_tried) return;
-  State.audio_tried = true;
+  if (State.audioTried) return;
+  State.audioTried = true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   SDL_AudioSpec want{};
   want.freq = kAudioRate;

@@ -64,7 +64,7 @@ struct PathWith {
 // What the screen showed while the error box was open, and when.
 struct BoxSighting {
   std::string reason;
-  std::uint64_t first_ms = 0, last_ms = 0;
+  std::uint64_t firstMs = 0, lastMs = 0;
 };
 BoxSighting g_box;
 bool (*g_pump)() = nullptr;
@@ -76,9 +76,9 @@ void LookForTheBox() {
       std::string reason = platform::Cp437ToUtf8(headless::ReadCells(9, 16, 49));
       while (!reason.empty() && reason.back() == ' ') reason.pop_back();
       g_box.reason = reason;
-      g_box.first_ms = headless::NowMs();
+      g_box.firstMs = headless::NowMs();
     }
-    g_box.last_ms = headless::NowMs();
+    g_box.lastMs = headless::NowMs();
   }
 }
 bool PumpWatchingTheBox() {
@@ -232,13 +232,12 @@ TEST_F(External, AMissingViewerShowsTheErrorBoxAfterTheChime) {
   EXPECT_EQ(headless::ScreensClosed(), closed + 1);
   EXPECT_EQ(headless::ScreensOpened(), opened + 1);
   EXPECT_EQ(g_box.reason, "COMMAND.COM ist nicht im Hauptverzeichnis.");
-  EXPECT_GE(g_box.last_ms - g_box.first_ms, 4900u);
-  EXPECT_LE(g_box.last_ms - g_box.first_ms, 5100u);
+  EXPECT_GE(g_box.lastMs - g_box.firstMs, 4900u);
+  EXPECT_LE(g_box.lastMs - g_box.firstMs, 5100u);
   // The chime of the rebuilt screen has played before the box came.
   ASSERT_EQ(headless::Tones().size(), tones + 5);
   EXPECT_EQ(headless::Tones().back().frequency, 600);
-  EXPECT_LE(headless::Tones().back().start_ms + headless::Tones().back().duration_ms,
-            g_box.first_ms);
+  EXPECT_LE(headless::Tones().back().startMs + headless::Tones().back().durationMs, g_box.firstMs);
   // Back and ready, the box gone, table and editor as they were.
   EXPECT_EQ(Message(), "Nutrobix ist wieder bereit.");
   EXPECT_EQ(headless::ReadRow(8).find("Beim Starten"), std::string::npos);

@@ -16,8 +16,8 @@ struct AdapterCase {
   int driver;
   int mode;
   int width, height, colors;
-  bool color_mode;
-  int cell_height;
+  bool colorMode;
+  int cellHeight;
   int columns;
 };
 
@@ -33,11 +33,11 @@ TEST_F(OnScreen, EveryAdapterCodeGetsItsModeAndScreen) {
     testsupport::StartScreen(c.driver);
     EXPECT_EQ(ui::Graphics.GraphDriver, c.driver);
     EXPECT_EQ(ui::Graphics.GraphMode, c.mode);
-    EXPECT_EQ(ui::Graphics.ColorMode, c.color_mode);
+    EXPECT_EQ(ui::Graphics.ColorMode, c.colorMode);
     EXPECT_EQ(gfx::getmaxx() + 1, c.width);
     EXPECT_EQ(gfx::getmaxy() + 1, c.height);
     EXPECT_EQ(gfx::Screen.Colors, c.colors);
-    EXPECT_EQ(ui::CellHeight(), c.cell_height);
+    EXPECT_EQ(ui::CellHeight(), c.cellHeight);
     EXPECT_EQ(ui::ScreenColumns(), c.columns);
     EXPECT_EQ(ui::CellWidth(), 8);
     // The library's defaults: highest colour, solid fill, a blank screen, pointer hidden.

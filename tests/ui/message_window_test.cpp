@@ -109,9 +109,9 @@ TEST_F(Dialogue, AnswersAreDrawnInLightCyan) {
 struct AppendCase {
   int line;
   bool early;
-  int row_written;
+  int rowWritten;
   bool cleared;
-  int line_after;
+  int lineAfter;
 };
 
 TEST_F(Dialogue, AppendMainLineClearsEarlyOrWhenFull) {
@@ -127,9 +127,9 @@ TEST_F(Dialogue, AppendMainLineClearsEarlyOrWhenFull) {
     ui::AppendMainLine("vorher"_cp, false);  // something that a clear removes
     ui::Dialogue.MainWindowLine = static_cast<std::int16_t>(c.line);
     ui::AppendMainLine("Zeile"_cp, c.early);
-    EXPECT_EQ(MainRow(c.row_written, 5), "Zeile");
+    EXPECT_EQ(MainRow(c.rowWritten, 5), "Zeile");
     EXPECT_EQ(MainRow(14, 6), c.cleared ? "      " : "vorher");
-    EXPECT_EQ(ui::Dialogue.MainWindowLine, c.line_after);
+    EXPECT_EQ(ui::Dialogue.MainWindowLine, c.lineAfter);
   }
 }
 

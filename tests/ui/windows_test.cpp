@@ -282,7 +282,7 @@ TEST_F(OnScreen, TextOnAWindowWithoutFillColourIsClearedToBlack) {
 TEST_F(OnScreen, MonochromeScreensForceTheirColoursAndDrawNoShadow) {
   struct Case {
     int adapter;
-    int cell_height;
+    int cellHeight;
   };
   for (const Case c : {Case{gfx::CGA, 8}, Case{gfx::MCGA, 19}, Case{gfx::HERCMONO, 13}}) {
     SCOPED_TRACE(c.adapter);
@@ -295,14 +295,14 @@ TEST_F(OnScreen, MonochromeScreensForceTheirColoursAndDrawNoShadow) {
     EXPECT_EQ(ui::Windows.TitleTextColor, 0);
     const ui::WindowSlot& s = ui::Windows.Slots[0];
     EXPECT_EQ(s.FillColor, 0);
-    EXPECT_EQ(s.Y2, 6 * c.cell_height + 2 * c.cell_height - 1);
+    EXPECT_EQ(s.Y2, 6 * c.cellHeight + 2 * c.cellHeight - 1);
     EXPECT_EQ(gfx::getpixel(s.X1, s.Y1 + 3), 1);       // frame in colour 1
     EXPECT_EQ(gfx::getpixel(s.X2 + 3, s.Y1 + 10), 0);  // no shadow
     EXPECT_EQ(gfx::getpixel(s.X1 + 20, s.Y2 + 3), 0);
     ui::WriteWindowText(h, 0, 0, 14, "Hallo"_cp);
     const int dy = c.adapter == gfx::CGA ? 1 : 2;
     EXPECT_EQ(platform::headless::ReadCells(3, 5, 5), "Hallo");
-    EXPECT_EQ(gfx::getpixel(5 * 8, 3 * c.cell_height + dy), 1);  // text in colour 1
+    EXPECT_EQ(gfx::getpixel(5 * 8, 3 * c.cellHeight + dy), 1);  // text in colour 1
     ui::CloseWindow(h);
     EXPECT_EQ(Pixels(), before);
   }
