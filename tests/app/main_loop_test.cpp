@@ -114,11 +114,12 @@ TEST_F(MainLoop, TheProgramEndsOnlyAfterTheButtonIsReleased) {
   Point(TitleX(1), ItemY(16));
   hl::PressButtons(1);
   hl::Wait(700);
-  const std::uint64_t release_at = hl::NowMs() + 700;
+  // The script is built before it runs: the release comes 700 ms after this moment.
+  const std::uint64_t releaseAt = hl::NowMs() + 700;
   hl::ReleaseButtons(1);
   EXPECT_FALSE(RunScript());
   EXPECT_TRUE(app::Shell.QuitRequested);
-  EXPECT_GE(hl::NowMs(), release_at - 700);
+  EXPECT_GE(hl::NowMs(), releaseAt);
   EXPECT_TRUE(hl::ScriptUsedUp());
 }
 
