@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "tools/table_tool.h"
+#include "tools/shipped_files.h"
 
 namespace tools {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/support/temp_dir.h"
-#include "tools/table_tool.h"
+#include "tools/shipped_files.h"
 
 namespace {
 

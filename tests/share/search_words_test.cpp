@@ -12,7 +12,7 @@
 #include "data/food_names.h"
 #include "editor/product_lookup.h"
 #include "tests/editor/editor_screen.h"
-#include "tools/table_tool.h"
+#include "tools/table_pairs.h"
 
 namespace {
 
