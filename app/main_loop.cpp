@@ -7,6 +7,7 @@
 #include "info/help.h"
 #include "info/info_menus.h"
 #include "info/panels.h"
+#include "platform/dos_keys.h"
 #include "platform/keyboard.h"
 #include "shell/external.h"
 #include "ui/menu_events.h"
@@ -17,6 +18,7 @@ namespace app {
 
 using namespace platform::text_literals;
 namespace kb = platform::keyboard;
+namespace keys = platform::keys;
 
 LoopState Loop;
 
@@ -24,9 +26,9 @@ void ReadEvent(std::uint8_t& key) {
   key = ui::kNoKey;
   if (!kb::KeyPressed()) return;
   const std::uint8_t c = kb::ReadKey();
-  if (c == ui::kKeyEnter || c == ui::kKeyEsc) {
+  if (c == keys::kEnter || c == keys::kEsc) {
     key = c;
-  } else if (c == 0) {
+  } else if (c == keys::kExtended) {
     if (kb::KeyPressed()) key = kb::ReadKey();
   }
   // Letters, digits and other characters have no effect in the main loop.
@@ -38,11 +40,11 @@ void DrainKeyboard() {
 
 void MainLoopPass() {
   ReadEvent(Loop.key);
-  if (Loop.key == ui::kKeyEsc && ui::Menus.OpenMenu > 0) {
+  if (Loop.key == keys::kEsc && ui::Menus.OpenMenu > 0) {
     ui::ClosePullDown();
     Loop.key = ui::kNoKey;
   }
-  Loop.HelpKeyPressed = Loop.key == ui::kKeyF1;
+  Loop.HelpKeyPressed = Loop.key == keys::kF1;
   ui::PollMenuEvent(Loop.menu, Loop.item, Loop.action, Loop.key);
   if (ui::Menus.OpenMenu == 0 && Loop.menu > 0) ui::OpenPullDown(Loop.menu);
   if (ui::Menus.OpenMenu != Loop.menu) {

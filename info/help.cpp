@@ -3,6 +3,7 @@
 #include "info/help.h"
 
 #include "info/help_texts.h"
+#include "platform/dos_keys.h"
 #include "platform/keyboard.h"
 #include "ui/graphics_start.h"
 #include "ui/message_window.h"
@@ -14,8 +15,6 @@ using namespace platform::text_literals;
 
 namespace {
 
-constexpr std::uint8_t kEsc = 27;
-
 // One pass of the wait: the waiting key or a blank; a pressed mouse button counts as ESC.
 // A driver without buttons reports a value not above 0 (0xFFFF reads as -1): no click.
 std::uint8_t NextHelpKey() {
@@ -23,7 +22,7 @@ std::uint8_t NextHelpKey() {
   if (platform::keyboard::KeyPressed()) c = platform::keyboard::ReadKey();
   std::int16_t x = 0, y = 0, buttons = 0;
   ui::ReadMouse(x, y, buttons);
-  return buttons > 0 ? kEsc : c;
+  return buttons > 0 ? platform::keys::kEsc : c;
 }
 
 }  // namespace
@@ -40,7 +39,7 @@ void ShowHelp(std::int16_t menu, std::int16_t item) {
   ui::AppendHelpLine(" "_cp);
   ui::WriteWindowText(handle, 1, ui::Dialogue.HelpWindowLine, 14,
                       "<ESC> oder Mausklick beendet die Hilfe."_cp);
-  while (NextHelpKey() != kEsc) {
+  while (NextHelpKey() != platform::keys::kEsc) {
   }
   ui::CloseWindow(handle);
   ui::Dialogue.HelpWindow = -1;

@@ -8,6 +8,7 @@
 #include "data/food_files.h"
 #include "info/help_texts.h"
 #include "platform/device.h"
+#include "platform/dos_keys.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/temp_dir.h"
@@ -19,6 +20,7 @@ using namespace platform::text_literals;
 namespace gfx = platform::graphics;
 namespace hl = platform::headless;
 namespace kb = platform::keyboard;
+namespace keys = platform::keys;
 
 // Pixel positions on the 640 x 350 screen: the title of menu m, item i of menu m.
 int TitleX(int m) {
@@ -46,7 +48,7 @@ class MainLoop : public testsupport::OnMainScreen {
     return hl::RunUntilInputEnds([] { app::RunMainLoop(); });
   }
   static void Alt(int n) {
-    hl::ExtendedKey(static_cast<std::uint8_t>(ui::kKeyAltF1 + n - 1));
+    hl::ExtendedKey(keys::AltF(n));
     hl::Wait(50);
   }
   static void Extended(std::uint8_t code, int times = 1) {
@@ -150,16 +152,16 @@ TEST_F(MainLoop, AltKeysOpenAndAltF8Closes) {
 TEST_F(MainLoop, UpAndDownSkipSeparatorsAndStopAtTheEnds) {
   Point(kAwayX, kAwayY);
   Alt(1);
-  Extended(ui::kKeyDown);
+  Extended(keys::kDown);
   EXPECT_TRUE(RunScript());
   EXPECT_EQ(ui::Menus.HighlightedItem, 2);
-  Extended(ui::kKeyDown);
+  Extended(keys::kDown);
   EXPECT_TRUE(RunScript());
   EXPECT_EQ(ui::Menus.HighlightedItem, 4);  // past the separator on 3
-  Extended(ui::kKeyDown, 20);
+  Extended(keys::kDown, 20);
   EXPECT_TRUE(RunScript());
   EXPECT_EQ(ui::Menus.HighlightedItem, 16);
-  Extended(ui::kKeyUp, 20);
+  Extended(keys::kUp, 20);
   EXPECT_TRUE(RunScript());
   EXPECT_EQ(ui::Menus.HighlightedItem, 1);
   EXPECT_EQ(ui::Menus.OpenMenu, 1);
@@ -168,15 +170,15 @@ TEST_F(MainLoop, UpAndDownSkipSeparatorsAndStopAtTheEnds) {
 TEST_F(MainLoop, LeftAndRightMoveBetweenMenusWithoutWrapping) {
   Point(kAwayX, kAwayY);
   Alt(1);
-  Extended(ui::kKeyLeft);
+  Extended(keys::kLeft);
   EXPECT_TRUE(RunScript());
   EXPECT_EQ(ui::Menus.OpenMenu, 1);
-  Extended(ui::kKeyRight);
+  Extended(keys::kRight);
   EXPECT_TRUE(RunScript());
   EXPECT_EQ(ui::Menus.OpenMenu, 2);
   EXPECT_EQ(ui::Menus.HighlightedItem, 1);
   Alt(6);
-  Extended(ui::kKeyRight);  // menu 7 has no title
+  Extended(keys::kRight);  // menu 7 has no title
   EXPECT_TRUE(RunScript());
   EXPECT_EQ(ui::Menus.OpenMenu, 6);
 }
@@ -184,8 +186,8 @@ TEST_F(MainLoop, LeftAndRightMoveBetweenMenusWithoutWrapping) {
 TEST_F(MainLoop, EscClosesThePullDownAndNeverEndsTheProgram) {
   Point(kAwayX, kAwayY);
   Alt(1);
-  KeyThenWait(ui::kKeyEsc);
-  KeyThenWait(ui::kKeyEsc);
+  KeyThenWait(keys::kEsc);
+  KeyThenWait(keys::kEsc);
   EXPECT_TRUE(RunScript());
   EXPECT_EQ(ui::Menus.OpenMenu, 0);
   EXPECT_FALSE(app::Shell.QuitRequested);
@@ -193,16 +195,16 @@ TEST_F(MainLoop, EscClosesThePullDownAndNeverEndsTheProgram) {
 
 TEST_F(MainLoop, F1ShowsHelpOnlyForAnItem) {
   // No pull-down, then a pull-down with the pointer on a separator: no help.
-  Extended(ui::kKeyF1);
+  Extended(keys::kF1);
   Point(TitleX(1), kTitleY);
   Point(TitleX(1), ItemY(3));
-  Extended(ui::kKeyF1);
+  Extended(keys::kF1);
   EXPECT_TRUE(RunScript());
   const std::string first_line(info::HelpLines(1, 4).at(0).view());
   EXPECT_NE(hl::ReadCells(5, 21, static_cast<int>(first_line.size())), first_line);
   // On an item the help window opens and waits (the script ends inside it).
   Point(TitleX(1), ItemY(4));
-  Extended(ui::kKeyF1);
+  Extended(keys::kF1);
   EXPECT_TRUE(RunScript());
   EXPECT_EQ(hl::ReadCells(5, 21, static_cast<int>(first_line.size())), first_line);
 }
@@ -225,8 +227,15 @@ TEST_F(MainLoop, ReadEventKeepsOnlyEnterEscAndExtendedKeys) {
     int key;
   };
   const Case cases[] = {
-      {{13}, 13},   {{27}, 27}, {{0, 59}, 59}, {{0, 104}, 104}, {{'a'}, 255},
-      {{'7'}, 255}, {{0}, 255}, {{8}, 255},    {{}, 255},
+      {{keys::kEnter}, keys::kEnter},
+      {{keys::kEsc}, keys::kEsc},
+      {{keys::kExtended, keys::kF1}, keys::kF1},
+      {{keys::kExtended, keys::kAltF1}, keys::kAltF1},
+      {{'a'}, ui::kNoKey},
+      {{'7'}, ui::kNoKey},
+      {{keys::kExtended}, ui::kNoKey},
+      {{keys::kBackspace}, ui::kNoKey},
+      {{}, ui::kNoKey},
   };
   for (const Case& c : cases) {
     kb::Keyboard = {};
@@ -270,9 +279,9 @@ TEST_F(MainLoop, HoldingTheButtonAfterACommandDoesNotRunItAgain) {
 TEST_F(MainLoop, EnterChoosesTheHighlightedItemAndRunsItsCommand) {
   Point(kAwayX, kAwayY);
   Alt(1);
-  Extended(ui::kKeyDown, 5);  // 2, 4, 5, 6, 7
-  Extended(ui::kKeyDown);     // 8 "Info über Zusatz"
-  KeyThenWait(ui::kKeyEnter);
+  Extended(keys::kDown, 5);  // 2, 4, 5, 6, 7
+  Extended(keys::kDown);     // 8 "Info über Zusatz"
+  KeyThenWait(keys::kEnter);
   EXPECT_TRUE(RunScript());
   EXPECT_EQ(ui::Menus.OpenMenu, 0);
   EXPECT_EQ(Message().substr(0, 44), "Eine Zusatztabelle wurde noch nicht geladen.");
@@ -290,15 +299,15 @@ TEST(MainLoopWithoutMouse, TheKeyboardAloneWorksTheMenus) {
   std::string console;
   platform::console::SetCapture(&console);
   testsupport::StartApplication(gfx::VGA, false);
-  hl::ExtendedKey(ui::kKeyAltF1);
+  hl::ExtendedKey(keys::kAltF1);
   hl::Wait(50);
   EXPECT_TRUE(hl::RunUntilInputEnds([] { app::RunMainLoop(); }));
   EXPECT_EQ(ui::Menus.OpenMenu, 1);
   EXPECT_EQ(ui::Menus.HighlightedItem, 1);
-  hl::ExtendedKey(ui::kKeyUp);
+  hl::ExtendedKey(keys::kUp);
   hl::Wait(50);
-  for (int i = 0; i < 15; ++i) hl::ExtendedKey(ui::kKeyDown), hl::Wait(30);
-  hl::Key(ui::kKeyEnter);
+  for (int i = 0; i < 15; ++i) hl::ExtendedKey(keys::kDown), hl::Wait(30);
+  hl::Key(keys::kEnter);
   EXPECT_FALSE(hl::RunUntilInputEnds([] { app::RunMainLoop(); }));
   EXPECT_TRUE(app::Shell.QuitRequested);
   ui::Menus = ui::MenuState{};
@@ -329,12 +338,12 @@ class WholeProgram : public testsupport::InTempDir {
 
 TEST_F(WholeProgram, ProgrammBeendenShutsDownInOrder) {
   hl::Wait(600);
-  hl::ExtendedKey(ui::kKeyAltF1);
+  hl::ExtendedKey(keys::kAltF1);
   hl::Wait(50);
-  hl::ExtendedKey(ui::kKeyUp);  // stays on the first item
+  hl::ExtendedKey(keys::kUp);  // stays on the first item
   hl::Wait(50);
-  for (int i = 0; i < 15; ++i) hl::ExtendedKey(ui::kKeyDown), hl::Wait(30);
-  hl::Key(ui::kKeyEnter);
+  for (int i = 0; i < 15; ++i) hl::ExtendedKey(keys::kDown), hl::Wait(30);
+  hl::Key(keys::kEnter);
   EXPECT_EQ(app::Run(), 0);
   EXPECT_TRUE(app::Shell.QuitRequested);
   EXPECT_FALSE(ui::Menus.MenuBarVisible);

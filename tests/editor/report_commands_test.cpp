@@ -12,6 +12,7 @@
 
 #include "editor/edit_menu.h"
 #include "editor/product_entry.h"
+#include "platform/dos_keys.h"
 #include "tests/editor/editor_screen.h"
 #include "tests/editor/expected_reports.h"
 #include "tests/support/fault_sweep.h"
@@ -269,7 +270,7 @@ TEST_F(Reports, ScreenReportPagesOfTheTotals) {
   EXPECT_EQ(Row(14), "");
   EXPECT_EQ(Row(15), "Weitere Inhaltsstoffe folgen - bitte eine Taste drücken.");
   Type("xxx");
-  platform::headless::ExtendedKey(platform::keyboard::kF1);  // one press, two codes
+  platform::headless::ExtendedKey(platform::keys::kF1);  // one press, two codes
   EXPECT_TRUE(Run(editor::ShowReport));
   EXPECT_EQ(Row(2), "Vitamin E         12 mg          0.00 mg          0.00 %");
   EXPECT_EQ(Row(7), "Biotin           130 ug          0.00 ug          0.00 %");

@@ -12,6 +12,7 @@
 #include "info/panel_texts.h"
 #include "info/panels.h"
 #include "platform/device.h"
+#include "platform/dos_keys.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
@@ -144,7 +145,7 @@ class OnlineHelp : public InfoCommands {
 };
 
 TEST_F(OnlineHelp, NineLinesPutTheClosingLineInRow10) {
-  headless::Key(27);
+  headless::Key(platform::keys::kEsc);
   info::ShowHelp(1, 4);
   ASSERT_EQ(g_helpRows.size(), 11u);
   EXPECT_EQ(g_helpRows[0], "Dieser Menüpunkt ermöglicht Ihnen das");
@@ -156,7 +157,7 @@ TEST_F(OnlineHelp, NineLinesPutTheClosingLineInRow10) {
 }
 
 TEST_F(OnlineHelp, APairWithoutEntryShowsTheBlankAndTheClosingLine) {
-  headless::Key(27);
+  headless::Key(platform::keys::kEsc);
   info::ShowHelp(1, 3);
   ASSERT_EQ(g_helpRows.size(), 11u);
   EXPECT_EQ(g_helpRows[0], "");
@@ -165,7 +166,7 @@ TEST_F(OnlineHelp, APairWithoutEntryShowsTheBlankAndTheClosingLine) {
 }
 
 TEST_F(OnlineHelp, ANutrientItemShowsTheFrameWithItsName) {
-  headless::Key(27);
+  headless::Key(platform::keys::kEsc);
   info::ShowHelp(6, 7);
   const std::vector<Text255> lines = info::HelpLines(6, 7);
   ASSERT_EQ(g_helpRows.size(), 11u);
@@ -196,7 +197,7 @@ TEST_F(OnlineHelp, AClickClosesItAndThePullDownIsBackWithItsHighlight) {
 }
 
 TEST_F(OnlineHelp, OtherKeysLeaveItOpen) {
-  headless::ExtendedKey(platform::keyboard::kDown);
+  headless::ExtendedKey(platform::keys::kDown);
   headless::Key('a');
   headless::Key(13);
   // The script ends while the help still waits for ESC or a click.
@@ -221,7 +222,7 @@ TEST_F(OnlineHelp, WithoutRoomForItsWindowItTouchesNothing) {
   const std::vector<std::uint8_t> before = headless::Picture();
   const ui::DialogueState dialogue = ui::Dialogue;
   platform::heap::Heap.FreeBytes = 1000;  // not enough to save the screen under the window
-  headless::Key(27);
+  headless::Key(platform::keys::kEsc);
   info::ShowHelp(1, 4);
   platform::heap::Heap.FreeBytes = platform::heap::kHeapBytes;
   EXPECT_EQ(headless::Picture(), before);
@@ -291,7 +292,7 @@ TEST_F(Panels, SmallMovesAndClicksKeepThePanelSixPixelsCloseIt) {
 
 TEST_F(Panels, TheClosingKeyHasNoFurtherEffect) {
   const std::vector<std::uint8_t> before = headless::Picture();
-  headless::Key(27);
+  headless::Key(platform::keys::kEsc);
   info::ShowCreditsPanel();
   EXPECT_FALSE(platform::keyboard::KeyPressed());
   EXPECT_EQ(ui::Menus.OpenMenu, 0);
