@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "info/help_texts.h"
+
 namespace app {
 
 // State of the loop, program-wide because it is the pass's event and choice.
@@ -24,9 +26,11 @@ void DrainKeyboard();
 void MainLoopPass();
 // Runs passes until QuitRequested.
 void RunMainLoop();
-// Handler of menu 1 "Programm" for the chosen item.
-void HandleProgramMenu(std::int16_t item);
-// Runs the handler of menu 1..6 for the chosen item; any other menu runs nothing.
+// Runs the command of the chosen item of menu 1..6 (app/menu_table.h); any other menu runs
+// nothing. The pull-down is closed first, except when the editor's menu reports no item;
+// the mouse buttons are awaited up afterwards unless the command ends otherwise.
 void DispatchMenu(std::int16_t menu, std::int16_t item);
+// The help entry of an item: its row's, or none for an item the table does not have.
+info::Help HelpOfItem(std::int16_t menu, std::int16_t item);
 
 }  // namespace app

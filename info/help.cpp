@@ -27,7 +27,7 @@ std::uint8_t NextHelpKey() {
 
 }  // namespace
 
-void ShowHelp(std::int16_t menu, std::int16_t item) {
+void ShowHelp(Help help) {
   ui::Dialogue.HelpWindowLine = 0;
   ui::WindowHandle handle = -1;
   ui::OpenWindow(20, 5, 60, 15, 11, 1, handle, "Online-Hilfe"_cp);
@@ -35,7 +35,7 @@ void ShowHelp(std::int16_t menu, std::int16_t item) {
   // handle variable named before.
   if (ui::Windows.WindowError != 0) return;
   ui::Dialogue.HelpWindow = handle;
-  for (const Text255& line : HelpLines(menu, item)) ui::AppendHelpLine(line);
+  for (const Text255& line : HelpLines(help)) ui::AppendHelpLine(line);
   ui::AppendHelpLine(" "_cp);
   ui::WriteWindowText(handle, 1, ui::Dialogue.HelpWindowLine, 14,
                       "<ESC> oder Mausklick beendet die Hilfe."_cp);

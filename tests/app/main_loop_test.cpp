@@ -11,6 +11,7 @@
 #include "platform/dos_keys.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/menu_items.h"
 #include "tests/support/temp_dir.h"
 #include "ui/menu_events.h"
 
@@ -29,6 +30,10 @@ int TitleX(int m) {
 constexpr int kTitleY = 5;
 int ItemY(int i) {
   return i * 14 + 7;
+}
+// The row of an item, found by its menu's title and its text.
+int ItemY(std::string_view title, std::string_view text) {
+  return ItemY(testsupport::ItemNumber(title, text));
 }
 // A place away from the bar and every pull-down.
 constexpr int kAwayX = 630, kAwayY = 340;
@@ -69,17 +74,17 @@ class MainLoop : public testsupport::OnMainScreen {
 
 TEST_F(MainLoop, PointingOpensAMenuAndHighlightsTheItemUnderThePointer) {
   Point(TitleX(1), kTitleY);
-  Point(TitleX(1), ItemY(4));
+  Point(TitleX(1), ItemY("Programm", "Zusatz laden"));
   EXPECT_TRUE(RunScript());
   EXPECT_EQ(ui::Menus.OpenMenu, 1);
-  EXPECT_EQ(ui::Menus.HighlightedItem, 4);
+  EXPECT_EQ(ui::Menus.HighlightedItem, testsupport::ItemNumber("Programm", "Zusatz laden"));
   EXPECT_EQ(hl::ReadCells(4, 2, 12), "Zusatz laden");
 }
 
 TEST_F(MainLoop, SeparatorsAreNeverHighlighted) {
   Point(TitleX(1), kTitleY);
-  Point(TitleX(1), ItemY(2));
-  Point(TitleX(1), ItemY(3));
+  Point(TitleX(1), ItemY("Programm", "Dank an"));
+  Point(TitleX(1), ItemY(testsupport::SeparatorItems("Programm").at(0)));
   EXPECT_TRUE(RunScript());
   EXPECT_EQ(ui::Menus.OpenMenu, 1);  // still open: the pointer is over its items
   EXPECT_EQ(ui::Menus.HighlightedItem, 0);
@@ -90,7 +95,7 @@ TEST_F(MainLoop, MovingAwayClosesThePullDownAndAnotherTitleOpensItsMenu) {
   Point(TitleX(2), kTitleY);
   EXPECT_TRUE(RunScript());
   EXPECT_EQ(ui::Menus.OpenMenu, 2);
-  Point(TitleX(2), ItemY(2));
+  Point(TitleX(2), ItemY("Edit", "Editiere Menü"));
   Point(kAwayX, kAwayY);
   EXPECT_TRUE(RunScript());
   EXPECT_EQ(ui::Menus.OpenMenu, 0);
@@ -100,20 +105,20 @@ TEST_F(MainLoop, OnlyTheLeftButtonAloneChooses) {
   for (int mask : {2, 3, 4}) {
     SCOPED_TRACE(mask);
     Point(TitleX(1), kTitleY);
-    Point(TitleX(1), ItemY(16));
-    hl::Click(TitleX(1), ItemY(16), mask);
+    Point(TitleX(1), ItemY("Programm", "Programm beenden"));
+    hl::Click(TitleX(1), ItemY("Programm", "Programm beenden"), mask);
     EXPECT_TRUE(RunScript());
     EXPECT_FALSE(app::Shell.QuitRequested);
     EXPECT_EQ(ui::Menus.OpenMenu, 1);
   }
-  hl::Click(TitleX(1), ItemY(16), 1);
+  hl::Click(TitleX(1), ItemY("Programm", "Programm beenden"), 1);
   EXPECT_FALSE(RunScript());
   EXPECT_TRUE(app::Shell.QuitRequested);
 }
 
 TEST_F(MainLoop, TheProgramEndsOnlyAfterTheButtonIsReleased) {
   Point(TitleX(1), kTitleY);
-  Point(TitleX(1), ItemY(16));
+  Point(TitleX(1), ItemY("Programm", "Programm beenden"));
   hl::PressButtons(1);
   hl::Wait(700);
   const std::uint64_t release_at = hl::NowMs() + 700;
@@ -154,13 +159,14 @@ TEST_F(MainLoop, UpAndDownSkipSeparatorsAndStopAtTheEnds) {
   Alt(1);
   Extended(keys::kDown);
   EXPECT_TRUE(RunScript());
-  EXPECT_EQ(ui::Menus.HighlightedItem, 2);
+  EXPECT_EQ(ui::Menus.HighlightedItem, testsupport::ItemNumber("Programm", "Dank an"));
   Extended(keys::kDown);
   EXPECT_TRUE(RunScript());
-  EXPECT_EQ(ui::Menus.HighlightedItem, 4);  // past the separator on 3
+  // past the separator
+  EXPECT_EQ(ui::Menus.HighlightedItem, testsupport::ItemNumber("Programm", "Zusatz laden"));
   Extended(keys::kDown, 20);
   EXPECT_TRUE(RunScript());
-  EXPECT_EQ(ui::Menus.HighlightedItem, 16);
+  EXPECT_EQ(ui::Menus.HighlightedItem, testsupport::ItemNumber("Programm", "Programm beenden"));
   Extended(keys::kUp, 20);
   EXPECT_TRUE(RunScript());
   EXPECT_EQ(ui::Menus.HighlightedItem, 1);
@@ -197,13 +203,14 @@ TEST_F(MainLoop, F1ShowsHelpOnlyForAnItem) {
   // No pull-down, then a pull-down with the pointer on a separator: no help.
   Extended(keys::kF1);
   Point(TitleX(1), kTitleY);
-  Point(TitleX(1), ItemY(3));
+  Point(TitleX(1), ItemY(testsupport::SeparatorItems("Programm").at(0)));
   Extended(keys::kF1);
   EXPECT_TRUE(RunScript());
-  const std::string first_line(info::HelpLines(1, 4).at(0).view());
+  const std::string first_line(
+      info::HelpLines(testsupport::HelpOf("Programm", "Zusatz laden")).at(0).view());
   EXPECT_NE(hl::ReadCells(5, 21, static_cast<int>(first_line.size())), first_line);
   // On an item the help window opens and waits (the script ends inside it).
-  Point(TitleX(1), ItemY(4));
+  Point(TitleX(1), ItemY("Programm", "Zusatz laden"));
   Extended(keys::kF1);
   EXPECT_TRUE(RunScript());
   EXPECT_EQ(hl::ReadCells(5, 21, static_cast<int>(first_line.size())), first_line);
@@ -261,7 +268,7 @@ TEST_F(MainLoop, AClickOutsideTheMenusDropsPendingKeys) {
 
 TEST_F(MainLoop, HoldingTheButtonAfterACommandDoesNotRunItAgain) {
   Point(TitleX(1), kTitleY);
-  Point(TitleX(1), ItemY(11));  // "Zusatz entfernen"
+  Point(TitleX(1), ItemY("Programm", "Zusatz entfernen"));
   hl::PressButtons(1);
   hl::Wait(800);
   hl::ReleaseButtons(1);
@@ -289,7 +296,7 @@ TEST_F(MainLoop, EnterChoosesTheHighlightedItemAndRunsItsCommand) {
 
 TEST_F(MainLoop, ANutrientItemShowsItsInformation) {
   Point(TitleX(3), kTitleY);
-  hl::Click(TitleX(3), ItemY(1));
+  hl::Click(TitleX(3), ItemY("Vitamine", "Vitamin A"));
   EXPECT_TRUE(RunScript());
   EXPECT_EQ(ui::Menus.OpenMenu, 0);
   EXPECT_EQ(Message().substr(0, 34), "Nutrobix: Information über Stoffe."_cp.view());
