@@ -220,7 +220,7 @@ TEST_F(OnlineHelp, AClickClosesItAndThePullDownIsBackWithItsHighlight) {
 TEST_F(OnlineHelp, OtherKeysLeaveItOpen) {
   headless::ExtendedKey(platform::keys::kDown);
   headless::Key('a');
-  headless::Key(13);
+  headless::Key(platform::keys::kEnter);
   // The script ends while the help still waits for ESC or a click.
   EXPECT_TRUE(headless::RunUntilInputEnds(
       [] { info::ShowHelp(testsupport::HelpOf("Edit", "Editiere Produkt")); }));

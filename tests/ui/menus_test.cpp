@@ -235,7 +235,7 @@ TEST_F(Menus, AltKeysOpenFromTheKeyboardUnlessThePointerIsOnTheBar) {
 TEST_F(Menus, WithoutAVisibleBarNothingChanges) {
   ui::RemoveMenuBar();
   std::int16_t menu = 5, item = 6, action = 7;
-  Poll(20, 5, 1, 104, menu, item, action);
+  Poll(20, 5, 1, platform::keys::kAltF1, menu, item, action);
   EXPECT_EQ(ui::Menus.MenuError, -10);
   EXPECT_EQ(menu, 5);
   EXPECT_EQ(item, 6);

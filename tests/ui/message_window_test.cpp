@@ -100,7 +100,7 @@ TEST_F(Dialogue, TheLineEditorTakesWhatWasTyped) {
 }
 
 TEST_F(Dialogue, AnswersAreDrawnInLightCyan) {
-  Keys({'W', 13});
+  Keys({'W', keys::kEnter});
   Text255 answer;
   ui::AskLine({}, answer);
   // Some pixel of the "W" cell (screen column 3, row 3) is colour 11.
@@ -190,7 +190,7 @@ TEST_F(Dialogue, ARejectedLineEditorReadsNoKey) {
       {0, -1, 0, 11, -1}, {0, 1, -1, 11, -1}, {0, 1, 16, 11, -1},
       {0, 75, 0, 11, -1}, {0, 1, 0, 16, -4},  {0, 1, 0, -1, -4},
   };
-  Keys({'z', 13});
+  Keys({'z', keys::kEnter});
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()
                  << c.handle << " " << c.column << " " << c.row << " " << c.color);
