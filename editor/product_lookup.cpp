@@ -4,6 +4,7 @@
 #include "data/food_files.h"
 #include "data/food_names.h"
 #include "editor/key_wait.h"
+#include "platform/dos_keys.h"
 #include "ui/message_window.h"
 
 namespace editor {
@@ -94,15 +95,15 @@ void ListMatches(const Text255& foldedSearch) {
       ui::AppendMainLine(Text255{}, false);
       ui::AppendMainLine("Für weitere Produkte eine Taste drücken, <ESC> für Ende."_cp, false);
       lastKey = WaitForKey();
-      if (lastKey != kEscKey) ui::ClearMainWindow();
+      if (lastKey != platform::keys::kEsc) ui::ClearMainWindow();
     }
-    if (lastKey == kEscKey) break;  // the match that led to the prompt is not shown
+    if (lastKey == platform::keys::kEsc) break;  // the match that led to the prompt is not shown
     ui::AppendMainLine(platform::RightAligned(n, 3) + ". "_cp + data::FoldName(name.view()), false);
     found = true;
   }
   if (!found) {
     ui::AppendMainLine("Leider entspricht kein Produkt dem Suchkriterium!"_cp, true);
-  } else if (lastKey != kEscKey) {
+  } else if (lastKey != platform::keys::kEsc) {
     ui::AppendMainLine("Das waren alle Produkte - bitte eine Taste drücken."_cp, false);
     WaitForKey();
   }

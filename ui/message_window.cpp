@@ -1,6 +1,7 @@
 // The dialogue services over the three windows, and the line editor that reads typed answers.
 #include "ui/message_window.h"
 
+#include "platform/dos_keys.h"
 #include "platform/keyboard.h"
 #include "ui/graphics_start.h"
 #include "ui/windows.h"
@@ -20,10 +21,6 @@ constexpr std::int16_t kEarlyClearAbove = 12;
 
 constexpr std::int16_t kTextColor = 15;
 constexpr std::int16_t kAnswerColor = 11;
-
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEsc = 27;
 
 }  // namespace
 
@@ -113,18 +110,18 @@ void ReadWindowLine(int handle, int column, int row, int color, Text255& text) {
       WriteWindowText(h, at(count), r, c, Text255(std::string_view(&ch, 1)));
       text.push_back(ch);
       ++count;
-    } else if (code == kBackspace && count > 0) {
+    } else if (code == platform::keys::kBackspace && count > 0) {
       WriteWindowText(h, at(count), r, c, " "_cp);
       --count;
       WriteWindowText(h, at(count), r, c, "_"_cp);
       text = Left(text, static_cast<std::size_t>(count));
-    } else if (code == kEsc) {
+    } else if (code == platform::keys::kEsc) {
       text = Text255{};
-      code = kEnter;
+      code = platform::keys::kEnter;
     }
     // The last cell stays for the cursor: the character that fills the one before it ends
     // the input like Enter.
-  } while (code != kEnter && count < room - 1);
+  } while (code != platform::keys::kEnter && count < room - 1);
   WriteWindowText(h, at(count), r, c, " "_cp);
   ShowMouse();
 }

@@ -14,6 +14,7 @@
 #include "data/food_files.h"
 #include "editor/editor_contents.h"
 #include "editor/reset.h"
+#include "platform/dos_keys.h"
 #include "platform/headless/headless.h"
 #include "platform/keyboard.h"
 #include "platform/text.h"
@@ -81,7 +82,7 @@ class EditorScreen : public InTempDir {
     return !platform::headless::RunUntilInputEnds(command);
   }
   static void Type(std::string_view utf8) { platform::headless::Type(utf8); }
-  static void Esc() { platform::headless::Key(27); }
+  static void Esc() { platform::headless::Key(platform::keys::kEsc); }
 
   static std::string Row(int row) { return EditorWindowRow(ui::Dialogue.MainWindow, row); }
   static std::string Message() { return EditorWindowRow(ui::Dialogue.MessageWindow, 0); }

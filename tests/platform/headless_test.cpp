@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/device.h"
+#include "platform/dos_keys.h"
 #include "platform/graphics.h"
 #include "platform/heap.h"
 #include "platform/keyboard.h"
@@ -42,8 +43,8 @@ std::vector<int> DrainKeys() {
 
 TEST_F(Headless, KeysArriveInOrderAsDosCodes) {
   hl::Type("Aü€ß");  // the euro sign has no CP437 form and is dropped
-  hl::ExtendedKey(kb::kF1);
-  hl::Key(27);
+  hl::ExtendedKey(platform::keys::kF1);
+  hl::Key(platform::keys::kEsc);
   EXPECT_EQ(kb::ReadKey(), 'A');
   EXPECT_EQ(kb::ReadKey(), 129);
   EXPECT_EQ(kb::ReadKey(), 225);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dos_keys.h"
 #include "platform/font.h"
 #include "platform/keyboard.h"
 #include "tests/ui/screen_fixture.h"
@@ -225,7 +226,7 @@ TEST_F(Menus, AltKeysOpenFromTheKeyboardUnlessThePointerIsOnTheBar) {
   EXPECT_EQ(last_key, 106);
   EXPECT_FALSE(ui::Menus.MenuKeyboardMode);
   ui::OpenPullDown(1);
-  Poll(600, 300, 0, ui::kKeyAltF8, menu, item, action);
+  Poll(600, 300, 0, platform::keys::kAltF8, menu, item, action);
   EXPECT_EQ(ui::Menus.OpenMenu, 0);
   EXPECT_EQ(last_key, ui::kNoKey);
   EXPECT_EQ(menu, 0);
@@ -234,7 +235,7 @@ TEST_F(Menus, AltKeysOpenFromTheKeyboardUnlessThePointerIsOnTheBar) {
 TEST_F(Menus, WithoutAVisibleBarNothingChanges) {
   ui::RemoveMenuBar();
   std::int16_t menu = 5, item = 6, action = 7;
-  Poll(20, 5, 1, 104, menu, item, action);
+  Poll(20, 5, 1, platform::keys::kAltF1, menu, item, action);
   EXPECT_EQ(ui::Menus.MenuError, ui::kMenuBarHidden);
   EXPECT_EQ(menu, 5);
   EXPECT_EQ(item, 6);
