@@ -9,9 +9,9 @@
 #include "platform/exec.h"
 #include "platform/keyboard.h"
 #include "shell/external.h"
+#include "ui/dialogue.h"
 #include "ui/menu_events.h"
 #include "ui/menus.h"
-#include "ui/message_window.h"
 
 namespace app {
 

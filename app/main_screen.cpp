@@ -9,9 +9,9 @@
 #include "editor/editor_contents.h"
 #include "platform/graphics.h"
 #include "platform/sound.h"
+#include "ui/dialogue.h"
 #include "ui/graphics_start.h"
 #include "ui/menus.h"
-#include "ui/message_window.h"
 #include "ui/windows.h"
 
 namespace app {

@@ -7,7 +7,7 @@
 #include "data/food_files.h"
 #include "editor/editor_contents.h"
 #include "editor/totals.h"
-#include "ui/message_window.h"
+#include "ui/dialogue.h"
 
 namespace app {
 

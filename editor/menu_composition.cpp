@@ -7,8 +7,8 @@
 #include "editor/product_lookup.h"
 #include "editor/totals.h"
 #include "platform/sound.h"
+#include "ui/dialogue.h"
 #include "ui/graphics_start.h"
-#include "ui/message_window.h"
 
 namespace editor {
 

@@ -9,8 +9,8 @@
 #include "editor/menu_composition.h"
 #include "editor/product_lookup.h"
 #include "platform/sound.h"
+#include "ui/dialogue.h"
 #include "ui/graphics_start.h"
-#include "ui/message_window.h"
 
 namespace editor {
 

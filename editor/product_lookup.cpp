@@ -5,7 +5,7 @@
 #include "data/food_names.h"
 #include "editor/key_wait.h"
 #include "platform/dos_keys.h"
-#include "ui/message_window.h"
+#include "ui/dialogue.h"
 
 namespace editor {
 

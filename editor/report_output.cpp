@@ -11,8 +11,8 @@
 #include "editor/totals.h"
 #include "platform/files.h"
 #include "platform/printer/printer.h"
+#include "ui/dialogue.h"
 #include "ui/graphics_start.h"
-#include "ui/message_window.h"
 
 namespace editor {
 

@@ -5,8 +5,8 @@
 #include "info/help_texts.h"
 #include "platform/dos_keys.h"
 #include "platform/keyboard.h"
+#include "ui/dialogue.h"
 #include "ui/graphics_start.h"
-#include "ui/message_window.h"
 #include "ui/windows.h"
 
 namespace info {

@@ -2,8 +2,8 @@
 #include "info/info_menus.h"
 
 #include "info/info_texts.h"
+#include "ui/dialogue.h"
 #include "ui/graphics_start.h"
-#include "ui/message_window.h"
 
 namespace info {
 

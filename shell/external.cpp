@@ -15,9 +15,9 @@
 #include "platform/graphics.h"
 #include "platform/sound.h"
 #include "shell/external.h"
+#include "ui/dialogue.h"
 #include "ui/graphics_start.h"
 #include "ui/menus.h"
-#include "ui/message_window.h"
 #include "ui/windows.h"
 
 namespace shell {

@@ -6,7 +6,7 @@
 
 #include "platform/exec.h"
 #include "shell/external.h"
-#include "ui/message_window.h"
+#include "ui/dialogue.h"
 
 namespace shell {
 

@@ -2,9 +2,9 @@
 #include "ui/reset.h"
 
 #include "platform/reset.h"
+#include "ui/dialogue.h"
 #include "ui/graphics_start.h"
 #include "ui/menus.h"
-#include "ui/message_window.h"
 #include "ui/windows.h"
 
 namespace ui {

@@ -19,9 +19,9 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "tests/ui/screen_fixture.h"
+#include "ui/dialogue.h"
 #include "ui/graphics_start.h"
 #include "ui/menus.h"
-#include "ui/message_window.h"
 #include "ui/windows.h"
 
 namespace testsupport {

@@ -17,9 +17,9 @@
 #include "platform/mouse.h"
 #include "shell/external.h"
 #include "tests/app/app_fixture.h"
+#include "ui/dialogue.h"
 #include "ui/graphics_start.h"
 #include "ui/menus.h"
-#include "ui/message_window.h"
 #include "ui/windows.h"
 
 namespace {

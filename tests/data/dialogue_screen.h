@@ -13,7 +13,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/screen_fixture.h"
-#include "ui/message_window.h"
+#include "ui/dialogue.h"
 
 namespace testsupport {
 

@@ -14,8 +14,8 @@
 #include "platform/headless/headless.h"
 #include "platform/heap.h"
 #include "platform/mouse.h"
+#include "ui/dialogue.h"
 #include "ui/graphics_start.h"
-#include "ui/message_window.h"
 #include "ui/reset.h"
 #include "ui/windows.h"
 

@@ -1,5 +1,5 @@
 // The dialogue services over the three windows, and the line editor that reads typed answers.
-#include "ui/message_window.h"
+#include "ui/dialogue.h"
 
 #include "platform/dos_keys.h"
 #include "platform/keyboard.h"

@@ -1,6 +1,6 @@
 // The dialogue: messages, the main-window listing with its early clearing, questions with
 // typed answers through the line editor, help lines, and the wait for the mouse release.
-#include "ui/message_window.h"
+#include "ui/dialogue.h"
 
 #include <gtest/gtest.h>
 
