@@ -12,6 +12,7 @@
 #include "platform/heap.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/reset.h"
 #include "platform/sound.h"
 #include "tests/support/temp_dir.h"
 
@@ -25,10 +26,8 @@ class Headless : public testsupport::InTempDir {
  protected:
   void SetUp() override {
     InTempDir::SetUp();
+    platform::ResetPlatformState();
     hl::Install();
-    gfx::Adapter = {};
-    gfx::Screen = {};
-    platform::mouse::Driver = {};
     gfx::registerbgidriver(gfx::DriverImage::EgaVga);
     int d = gfx::VGA, m = 1;
     gfx::initgraph(d, m, "");

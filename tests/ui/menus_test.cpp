@@ -32,8 +32,7 @@ bool TextAt(int x, int y, std::string_view text, int color) {
 class Menus : public testsupport::OnScreen {
  protected:
   void SetUp() override {
-    ui::Menus = ui::MenuState{};  // returns its blocks before the heap is reset
-    OnScreen::SetUp();
+    OnScreen::SetUp();  // every toolkit and platform record reset
     ui::InitMenus();
     ui::SetMenuItem(1, 0, "Programm"_cp);
     ui::SetMenuItem(1, 1, "Eins"_cp);
