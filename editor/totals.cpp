@@ -28,14 +28,22 @@ std::optional<Text255> MenuReportLine(data::ReportLine line) {
     sum += (ing.Grams * v) / portion;
   }
   Editor.Values[static_cast<std::size_t>(slot)] = sum;
-  const double amount = line == 1 ? sum / data::kKilojoulesPerKilocalorie : sum;
+  return MenuLineText(line, sum);
+}
+
+double Coverage(data::ReportLine line, double amount) {
+  return amount / data::DailyDoseTable[static_cast<std::size_t>(line)] * 100.0;
+}
+
+Text255 MenuLineText(data::ReportLine line, double slotTotal) {
+  const double amount = line == 1 ? slotTotal / data::kKilojoulesPerKilocalorie : slotTotal;
   Text255 text = data::NutrientCatalogue[static_cast<std::size_t>(line)].reportLabel;
   text += "      ";
   text += FixedField(amount);
   text += data::MenuTotalUnit(line);
   if (data::HasDailyAmount(line)) {
     text += "      ";
-    text += FixedField(amount / data::DailyDoseTable[static_cast<std::size_t>(line)] * 100.0);
+    text += FixedField(Coverage(line, amount));
     text += " %";
   }
   return text;

@@ -19,6 +19,14 @@ Text255 FixedField(double x);
 // keeps no total computed from another food's values for it.
 std::optional<Text255> MenuReportLine(data::ReportLine line);
 
+// The text of menu report line 1..30 for the total of its slot (kilojoules for line 1):
+// the label, the amount, its unit and, where the line has a daily amount, the coverage.
+// MenuReportLine ends with it; a sum of several menus is written with it too.
+Text255 MenuLineText(data::ReportLine line, double slotTotal);
+// The percentage of line 1..30's daily amount that `amount`, in the line's unit, covers.
+// Only for lines with a daily amount.
+double Coverage(data::ReportLine line, double amount);
+
 // The text of product report line 1..30 from the entered values.
 Text255 ProductReportLine(data::ReportLine line);
 

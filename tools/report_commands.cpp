@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "tools/reports.h"
+#include "tools/table_pairs.h"
 #include "tools/table_tool.h"
 
 namespace tools {

@@ -6,13 +6,17 @@
 #include <map>
 #include <string>
 
+#include "data/additional_tables.h"
 #include "data/food_files.h"
+#include "data/food_names.h"
 #include "editor/menu_composition.h"
 #include "editor/product_lookup.h"
 #include "editor/report_output.h"
 #include "editor/totals.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "tools/csv.h"
+#include "tools/table_pairs.h"
 
 namespace tools {
 
@@ -31,19 +35,11 @@ const std::string kMenuHeader =
 const std::string kProductHeader = "Inhaltsstoff          Dosis der Portion";
 const std::string kGap = "      ";  // between the columns of a report line
 
-std::string Trimmed(std::string_view s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(' ');
-  return std::string(s.substr(first, last - first + 1));
-}
-
 // A label split at its first run of two blanks: the nutrient's name and the rest.
 std::pair<std::string, std::string> SplitLabel(std::string_view cp437Label) {
   const auto gap = cp437Label.find("  ");
-  if (gap == std::string_view::npos) return {Cp437ToUtf8(Trimmed(cp437Label)), {}};
-  return {Cp437ToUtf8(Trimmed(cp437Label.substr(0, gap))),
-          Cp437ToUtf8(Trimmed(cp437Label.substr(gap)))};
+  if (gap == std::string_view::npos) return {Cp437ToUtf8(Trim(cp437Label)), {}};
+  return {Cp437ToUtf8(Trim(cp437Label.substr(0, gap))), Cp437ToUtf8(Trim(cp437Label.substr(gap)))};
 }
 
 // A number as FixedField writes it, at `pos`: leading blanks filling at least 8 characters,
@@ -67,11 +63,6 @@ bool Consume(std::string_view s, std::size_t& pos, std::string_view text) {
   if (s.substr(pos, text.size()) != text) return false;
   pos += text.size();
   return true;
-}
-
-// The coverage of the daily amount of report line `line` by `amount` (in the line's unit).
-double CoverageOf(data::ReportLine line, double amount) {
-  return amount / data::DailyDoseTable[static_cast<std::size_t>(line)] * 100.0;
 }
 
 // A menu report line: label, gap, amount, unit, and for lines with a daily amount the gap,
@@ -109,7 +100,7 @@ std::optional<ReportNutrient> ParseProductLine(std::string_view s, data::ReportL
   }
   // Slots 2..30 hold what menu lines 2..30 show: the same nutrients, units and daily amounts.
   std::tie(n.name, n.dailyText) = SplitLabel(row.reportLabel.view());
-  if (data::HasDailyAmount(line)) n.coverage = CoverageOf(line, n.amount);
+  if (data::HasDailyAmount(line)) n.coverage = editor::Coverage(line, n.amount);
   return n;
 }
 
@@ -151,13 +142,6 @@ std::string DailyAmountNumber(data::ReportLine line) {
   std::string s = buf;
   std::replace(s.begin(), s.end(), '.', ',');
   return s;
-}
-
-std::string CsvCell(const std::string& s) {
-  if (s.find_first_of(";\"\r\n") == std::string::npos) return s;
-  std::string q = "\"";
-  for (char c : s) q += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return q + "\"";
 }
 
 std::string HtmlEscaped(std::string_view s) {
@@ -212,28 +196,12 @@ Outcome Refusal(std::string line) {
   return o;
 }
 
-// The text of menu report line `line` for the slot total `total` (kilojoules for line 1),
-// laid out as the menu report lays it out.
-Text255 SumLineText(data::ReportLine line, double total) {
-  const double amount = line == 1 ? total / data::kKilojoulesPerKilocalorie : total;
-  Text255 text = data::NutrientCatalogue[static_cast<std::size_t>(line)].reportLabel;
-  text += kGap;
-  text += editor::FixedField(amount);
-  text += data::MenuTotalUnit(line);
-  if (data::HasDailyAmount(line)) {
-    text += kGap;
-    text += editor::FixedField(CoverageOf(line, amount));
-    text += " %";
-  }
-  return text;
-}
-
 // The foods of the loaded tables by their folded stored names, as reports show them.
 std::multimap<std::string, data::ProductNumber> FoodsByShownName() {
   std::multimap<std::string, data::ProductNumber> foods;
   for (data::ProductNumber n = 1; n <= data::Foods.ProductCount; ++n)
     foods.emplace(
-        editor::FoldName(data::NameText(data::Foods.NameTable[static_cast<std::size_t>(n)]).view())
+        data::FoldName(data::NameText(data::Foods.NameTable[static_cast<std::size_t>(n)]).view())
             .view(),
         n);
   return foods;
@@ -257,7 +225,7 @@ std::string Utf8Name(std::string_view cp437) {
 std::string NutrientUnit(ReportKind kind, data::ReportLine line) {
   if (line == 1) return kind == ReportKind::kProduct ? "g" : "kcal";
   if (line == 2) return "kJ";
-  std::string unit = Trimmed(data::MenuTotalUnit(line));
+  std::string unit = Trim(data::MenuTotalUnit(line));
   return unit == "ug" ? "µg" : unit;
 }
 
@@ -345,14 +313,14 @@ std::string ReportFileBytes(const std::vector<Text255>& lines) {
 
 std::string ReportCsv(const Report& report) {
   std::string out = "Art;Bezeichnung;Menge;Einheit;Tagesdosis;Deckungsgrad in %\n";
-  out += KindWord(report.kind) + ";" + CsvCell(Cp437ToUtf8(report.name)) + ";;;;\n";
-  for (const auto& source : report.sources) out += "Quelle;" + CsvCell(source) + ";;;;\n";
+  out += KindWord(report.kind) + ";" + CsvField(Cp437ToUtf8(report.name)) + ";;;;\n";
+  for (const auto& source : report.sources) out += "Quelle;" + CsvField(source) + ";;;;\n";
   if (report.days > 1) out += "Tage;;" + std::to_string(report.days) + ";;;\n";
   for (const auto& ing : report.ingredients)
-    out += "Zutat;" + CsvCell(Cp437ToUtf8(ing.name)) + ";" + std::to_string(ing.grams) + ";g;;\n";
+    out += "Zutat;" + CsvField(Cp437ToUtf8(ing.name)) + ";" + std::to_string(ing.grams) + ";g;;\n";
   for (data::ReportLine l = 1; l <= data::kSlotCount; ++l) {
     const ReportNutrient& n = report.nutrients[static_cast<std::size_t>(l)];
-    out += "Inhaltsstoff;" + CsvCell(n.name) + ";" + GermanDecimal(n.amount) + ";" +
+    out += "Inhaltsstoff;" + CsvField(n.name) + ";" + GermanDecimal(n.amount) + ";" +
            NutrientUnit(report.kind, l) + ";";
     if (n.coverage)
       out += DailyAmountNumber(l) + ";" + GermanDecimal(*n.coverage);
@@ -471,41 +439,30 @@ p.fuss { margin-top: 3mm; font-size: 8pt; color: #333333; }
 
 Outcome LoadFoods(const std::optional<std::pair<fs::path, fs::path>>& table) {
   data::Foods = data::FoodTables{};
+  data::Additional = data::AdditionalTableState{};
   data::FillDailyDoseTable();
   // The loaders write their failure on the text screen; here it goes to the caller.
   std::string said;
   platform::console::SetCapture(&said);
   const bool ok = data::LoadBaseNames() && data::OpenBaseValues();
   platform::console::SetCapture(nullptr);
-  if (!ok) {
-    Outcome o = Refusal(Cp437ToUtf8(Trimmed(said.substr(0, said.find('\n')))));
-    return o;
-  }
-  Outcome o;
-  if (!table) return o;
-  std::vector<data::NameRecord> names;
-  std::vector<data::ValueRecord> values;
-  if (!ReadTablePair(table->first, table->second, names, values, o) || !o.lines.empty()) {
-    o.ok = false;
-    return o;
-  }
-  if (names.size() > kAdditionalCapacity)
-    return Refusal("Datei " + table->first.string() + " hat mehr als 354 Einträge");
-  if (values.size() < names.size())
-    return Refusal("Datei " + table->second.string() + " hat weniger Einträge als " +
-                   table->first.string());
-  if (platform::OpenRecordFile(data::Foods.AdditionalValuesHandle,
-                               Utf8ToCp437(table->second.string()), sizeof(data::ValueRecord),
-                               platform::OpenMode::kRead) != platform::kIoOk)
-    return Refusal("Datei " + table->second.string() + " kann nicht gelesen werden");
-  for (std::size_t i = 0; i < names.size(); ++i)
-    data::Foods.NameTable[static_cast<std::size_t>(data::Foods.BaseProductCount) + 1 + i] =
-        names[i];
-  data::Foods.ProductCount =
-      static_cast<std::int16_t>(data::Foods.BaseProductCount + static_cast<int>(names.size()));
-  data::StampEntries(static_cast<data::ProductNumber>(data::Foods.BaseProductCount + 1),
-                     data::Foods.ProductCount);
-  return o;
+  if (!ok) return Refusal(Cp437ToUtf8(Trim(said.substr(0, said.find('\n')))));
+  if (!table) return {};
+  // The names are read as the program reads them; the values are only read here.
+  data::Additional.AdditionalNamesFile = Text255(Utf8ToCp437(table->first.string()));
+  data::Additional.AdditionalValuesFile = Text255(Utf8ToCp437(table->second.string()));
+  const auto last = data::ReadAdditionalNames();
+  const auto defect = [](const fs::path& file) {
+    return Refusal("Datei " + file.string() + " existiert nicht, oder ist defekt!");
+  };
+  if (!last) return defect(table->first);
+  if (platform::OpenRecordFile(
+          data::Foods.AdditionalValuesHandle, data::Additional.AdditionalValuesFile.view(),
+          sizeof(data::ValueRecord), platform::OpenMode::kRead) != platform::kIoOk)
+    return defect(table->second);
+  data::Foods.ProductCount = *last;
+  data::StampEntries(static_cast<data::ProductNumber>(data::Foods.BaseProductCount + 1), *last);
+  return {};
 }
 
 void UnloadFoods() {
@@ -526,7 +483,7 @@ Outcome ReadMenuList(std::string_view list, std::vector<editor::Ingredient>& ing
     pos = end + 1;
     ++lineNo;
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-    const std::string line = Trimmed(raw);
+    const std::string line = Trim(raw);
     if (line.empty() || line[0] == '#') continue;
     const std::string at = "Zeile " + std::to_string(lineNo) + ": ";
     if (ingredients.size() == static_cast<std::size_t>(editor::MaxIngredients)) {
@@ -538,8 +495,8 @@ Outcome ReadMenuList(std::string_view list, std::vector<editor::Ingredient>& ing
       o.lines.push_back(at + "erwartet wird „Lebensmittel;Gramm“: " + EscapeControls(line));
       continue;
     }
-    const std::string food = Trimmed(std::string_view(line).substr(0, semicolon));
-    const std::string gramsText = Trimmed(std::string_view(line).substr(semicolon + 1));
+    const std::string food = Trim(std::string_view(line).substr(0, semicolon));
+    const std::string gramsText = Trim(std::string_view(line).substr(semicolon + 1));
     const auto grams = editor::ParseWholeNumber(gramsText);
     bool good = true;
     if (!grams || *grams < 0 || *grams > editor::kMaxGrams) {
@@ -564,7 +521,7 @@ Outcome ReadMenuList(std::string_view list, std::vector<editor::Ingredient>& ing
     } else {
       // The stored names are searched as they stand; only the search text is folded, as
       // in the program's listing.
-      const Text255 folded = editor::FoldName(cp437);
+      const Text255 folded = data::FoldName(cp437);
       std::vector<data::ProductNumber> matches;
       for (data::ProductNumber n = 1; n <= data::Foods.ProductCount; ++n)
         if (data::NameText(data::Foods.NameTable[static_cast<std::size_t>(n)])
@@ -581,7 +538,7 @@ Outcome ReadMenuList(std::string_view list, std::vector<editor::Ingredient>& ing
         for (auto n : matches)
           o.lines.push_back(Utf8Name(
               (platform::RightAligned(n, 5) + ". " +
-               editor::FoldName(
+               data::FoldName(
                    data::NameText(data::Foods.NameTable[static_cast<std::size_t>(n)]).view()))
                   .view()));
         good = false;
@@ -605,7 +562,7 @@ Outcome ComputeMenu(const std::vector<editor::Ingredient>& ingredients, std::str
                     std::string& reportBytes) {
   if (HasControlByteIn(name)) return Refusal("Der Name des Menüs enthält ein Steuerzeichen.");
   // Folded and cut as the program takes the name of a new menu.
-  const Text255 stored = platform::Left(editor::FoldName(Utf8ToCp437(name)), editor::kNameLength);
+  const Text255 stored = platform::Left(data::FoldName(Utf8ToCp437(name)), editor::kNameLength);
   if (stored.empty()) return Refusal("Der Name des Menüs ist leer.");
   if (ingredients.empty() || ingredients.size() > static_cast<std::size_t>(editor::MaxIngredients))
     return Refusal("Ein Menü hat 1 bis 100 Zutaten.");
@@ -697,7 +654,7 @@ Outcome SumMenus(const std::vector<std::pair<std::string, std::string>>& files, 
        ""});
   for (data::ReportLine l = 1; l <= data::kSlotCount; ++l) {
     const double total = totals[static_cast<std::size_t>(l == 1 ? 2 : l)] / days;
-    const Text255 line = SumLineText(l, total);
+    const Text255 line = editor::MenuLineText(l, total);
     day.lines.emplace_back(line.view());
     day.nutrients[static_cast<std::size_t>(l)] = *ParseMenuLine(line.view(), l);
   }
@@ -709,7 +666,7 @@ namespace {
 // A nutrient name made comparable: folded as the program folds names, umlauts and ß
 // written out, blanks, points and hyphens left out.
 std::string NutrientKey(std::string_view utf8) {
-  const Text255 folded = editor::FoldName(Utf8ToCp437(utf8));
+  const Text255 folded = data::FoldName(Utf8ToCp437(utf8));
   std::string key;
   for (char c : folded.view()) {
     switch (static_cast<unsigned char>(c)) {
@@ -804,7 +761,7 @@ Ranking RankFoods(data::ReportLine line, RankBasis basis) {
     }
     RankedFood food{
         n,
-        std::string(editor::FoldName(
+        std::string(data::FoldName(
                         data::NameText(data::Foods.NameTable[static_cast<std::size_t>(n)]).view())
                         .view()),
         per100g->amount, per100g->coverage};
