@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev lld
   xvfb xauth xdotool tmux cups cups-client cups-bsd
+  chromium poppler-utils python3
 )
 
 missing=()

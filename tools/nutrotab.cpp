@@ -1,5 +1,6 @@
 // nutrotab: the command line of the table tool (build the shipped files, export, import,
-// create, check and extend table pairs).
+// create, check and extend table pairs; convert reports, compute menus, sum days, rank
+// foods).
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "tools/report_commands.h"
 #include "tools/shipped_files.h"
 #include "tools/table_pairs.h"
 #include "tools/table_tool.h"
@@ -24,8 +26,8 @@ constexpr const char* kUsage =
     "  nutrotab check NAMEN WERTE            Tabellenpaar prüfen\n"
     "  nutrotab bls-search AUSZUG TEXT       Lebensmittel im BLS-Auszug suchen\n"
     "  nutrotab bls-add AUSZUG NAMEN WERTE CODE|TEXT...\n"
-    "                                        BLS-Lebensmittel an eine Zusatztabelle anhängen\n"
-    "Gelesen werden nur gewöhnliche Dateien bis 16 MiB.\n";
+    "                                        BLS-Lebensmittel an eine Zusatztabelle anhängen\n";
+constexpr const char* kUsageEnd = "Gelesen werden nur gewöhnliche Dateien bis 16 MiB.\n";
 static_assert(tools::kLargestInputFile == 16u * 1024u * 1024u, "the usage text names the limit");
 
 // Every line for the terminal goes through here: names from files or the command line may
@@ -41,13 +43,14 @@ int Report(const tools::Outcome& o) {
 }
 
 int Usage() {
-  std::cerr << kUsage;
+  std::cerr << kUsage << tools::kReportUsage << kUsageEnd;
   return 2;
 }
 
 int Run(const std::vector<std::string>& a) {
   if (a.empty()) return Usage();
   const std::string& cmd = a[0];
+  if (tools::IsReportCommand(cmd)) return tools::RunReportCommand(a);
   if (cmd == "build" && a.size() == 3) {
     const tools::fs::path src = a[1], out = a[2];
     const tools::Outcome base =
