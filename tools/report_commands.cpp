@@ -19,9 +19,9 @@ const char* const kReportUsage =
     "  nutrotab report BERICHT [--format text|csv|html] [-o DATEI]\n"
     "                                        gespeicherten Bericht (.MEN, .PRO) umwandeln\n"
     "  nutrotab compute LISTE [-n NAME] [-o DATEI] [--format men|text|csv|html]\n"
-    "           [--table NAMEN WERTE]       Menü aus Zeilen \"Lebensmittel;Gramm\" berechnen\n"
+    "           [--table NAMEN WERTE]        Menü aus Zeilen \"Lebensmittel;Gramm\" berechnen\n"
     "  nutrotab day MENÜ... [--per-day N] [--format text|csv|html] [-o DATEI]\n"
-    "           [--table NAMEN WERTE]       Menüs zu einem Tag (oder N Tagen) summieren\n"
+    "           [--table NAMEN WERTE]        Menüs zu einem Tag (oder N Tagen) summieren\n"
     "  nutrotab rank NÄHRSTOFF [--per 100g|100kcal] [--top N] [--table NAMEN WERTE]\n"
     "                                        Lebensmittel mit dem meisten Nährstoff\n";
 
