@@ -244,6 +244,14 @@ TEST_F(ReportCommands, EveryRefusalOfAListNamesItsLineAndNothingIsComputed) {
     EXPECT_FALSE(o.ok) << c.what;
     EXPECT_EQ(o.lines, c.lines) << c.what;
     EXPECT_TRUE(ingredients.empty()) << c.what;
+    // The command says the same on stderr, ends with 1 and writes nothing.
+    WriteFile("liste.txt", c.list);
+    EXPECT_EQ(Nutrotab("compute liste.txt -o LISTE.MEN"), 1) << c.what;
+    std::string said;
+    for (const auto& line : c.lines) said += line + "\n";
+    EXPECT_EQ(ReadFile("tool.err"), said) << c.what;
+    EXPECT_EQ(ReadFile("tool.out"), "") << c.what;
+    EXPECT_FALSE(std::filesystem::exists("LISTE.MEN")) << c.what;
   }
   // Exactly 100 lines and the limits of the grams are taken.
   std::vector<editor::Ingredient> ingredients;
