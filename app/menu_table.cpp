@@ -1,6 +1,8 @@
 // The rows of the six menus and the small commands that adapt a subsystem's call to a row.
 #include "app/menu_table.h"
 
+#include <array>
+
 #include "app/main_loop.h"
 #include "app/startup.h"
 #include "app/table_commands.h"
@@ -15,6 +17,7 @@ namespace app {
 
 using namespace platform::text_literals;
 using info::Help;
+using platform::Text255;
 
 namespace {
 
@@ -30,25 +33,22 @@ bool Credits() {
   return true;
 }
 
+// The four table sets: names file, values file, the message of a successful load.
+struct TableSet {
+  Text255 names, values, loaded;
+};
+constexpr std::array<TableSet, 4> kTableSets = {{
+    {"ZUSNAMEN.DAT"_cp, "ZUSWERTE.DAT"_cp, "Zusatztabelle erfolgreich geladen."_cp},
+    {"ZUSNAMEN.E#1"_cp, "ZUSWERTE.E#1"_cp, "E#1-Zusatztabelle erfolgreich geladen."_cp},
+    {"ZUSNAMEN.E#2"_cp, "ZUSWERTE.E#2"_cp, "E#2-Zusatztabelle erfolgreich geladen."_cp},
+    {"ZUSNAMEN.E#3"_cp, "ZUSWERTE.E#3"_cp, "E#3-Zusatztabelle erfolgreich geladen."_cp},
+}};
+
 // The additional-table commands end with the release wait on their normal paths.
+template <std::size_t kSet>
 bool LoadTable() {
-  LoadAdditionalTable("ZUSNAMEN.DAT"_cp, "ZUSWERTE.DAT"_cp,
-                      "Zusatztabelle erfolgreich geladen."_cp);
-  return false;
-}
-bool LoadTableE1() {
-  LoadAdditionalTable("ZUSNAMEN.E#1"_cp, "ZUSWERTE.E#1"_cp,
-                      "E#1-Zusatztabelle erfolgreich geladen."_cp);
-  return false;
-}
-bool LoadTableE2() {
-  LoadAdditionalTable("ZUSNAMEN.E#2"_cp, "ZUSWERTE.E#2"_cp,
-                      "E#2-Zusatztabelle erfolgreich geladen."_cp);
-  return false;
-}
-bool LoadTableE3() {
-  LoadAdditionalTable("ZUSNAMEN.E#3"_cp, "ZUSWERTE.E#3"_cp,
-                      "E#3-Zusatztabelle erfolgreich geladen."_cp);
+  const TableSet& set = kTableSets[kSet];
+  LoadAdditionalTable(set.names, set.values, set.loaded);
   return false;
 }
 bool TableInfo() {
@@ -101,10 +101,10 @@ const std::vector<Menu>& MenuTable() {
            {"Informationen"_cp, ui::kItemNormal, About, Help::kAbout},
            {"Dank an"_cp, ui::kItemNormal, Credits, Help::kCredits},
            kSeparator,
-           {"Zusatz laden"_cp, ui::kItemNormal, LoadTable, Help::kLoadTable},
-           {"E#1-Zusatz laden"_cp, ui::kItemNormal, LoadTableE1, Help::kLoadTableE1},
-           {"E#2-Zusatz laden"_cp, ui::kItemNormal, LoadTableE2, Help::kLoadTableE2},
-           {"E#3-Zusatz laden"_cp, ui::kItemNormal, LoadTableE3, Help::kLoadTableE3},
+           {"Zusatz laden"_cp, ui::kItemNormal, LoadTable<0>, Help::kLoadTable},
+           {"E#1-Zusatz laden"_cp, ui::kItemNormal, LoadTable<1>, Help::kLoadTableE1},
+           {"E#2-Zusatz laden"_cp, ui::kItemNormal, LoadTable<2>, Help::kLoadTableE2},
+           {"E#3-Zusatz laden"_cp, ui::kItemNormal, LoadTable<3>, Help::kLoadTableE3},
            {"Info über Zusatz"_cp, ui::kItemNormal, TableInfo, Help::kTableInfo},
            {"Eintrag ergänzen"_cp, ui::kItemNormal, Append, Help::kAppendEntry},
            {"CLR letzten Ein."_cp, ui::kItemNormal, DeleteLast, Help::kDeleteLastEntry},
