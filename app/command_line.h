@@ -1,0 +1,31 @@
+// Nutrobix's command line: the few options of the installed program (its data directory,
+// the kind of scaling, help and version). Everything else stays without settings.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct CommandLine {
+  bool Help = false;     // --help: the German help text, exit code 0
+  bool Version = false;  // --version
+  bool Pixels = false;   // --pixels: plain nearest-neighbour pixels instead of sharp scaling
+  std::string DataDir;   // --data-dir DIR; empty when not given
+  std::string Error;     // a German message for a command line that cannot be used
+};
+
+// Reads the arguments after the program name. An unknown option, a missing directory
+// name or any other argument sets Error.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The text of --help and --version, each ending with a line end.
+std::string HelpText();
+std::string VersionText();
+
+// Exit codes of the program.
+constexpr int kExitOk = 0;
+constexpr int kExitStartFailed = 1;  // a data file, the graphics or the display failed
+constexpr int kExitUsage = 2;        // the command line could not be used
+
+}  // namespace app
