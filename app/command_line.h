@@ -23,9 +23,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args);
 std::string HelpText();
 std::string VersionText();
 
-// Exit codes of the program.
-constexpr int kExitOk = 0;
-constexpr int kExitStartFailed = 1;  // a data file, the graphics or the display failed
-constexpr int kExitUsage = 2;        // the command line could not be used
+// The exit code for a command line that cannot be used (a failed start is app::Run's 1).
+constexpr int kExitUsage = 2;
 
 }  // namespace app
