@@ -12,6 +12,7 @@
 #include "app/main_screen.h"
 #include "app/startup.h"
 #include "platform/device.h"
+#include "platform/dos_keys.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/sdl/sdl.h"
@@ -51,7 +52,7 @@ int main() {
     if (std::system("xdotool key alt+F1") != 0) return 1;
     PassesUntilPresented([] { return ui::Menus.OpenMenu == 1; });
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    platform::keyboard::PushKey(ui::kKeyEsc);
+    platform::keyboard::PushKey(platform::keys::kEsc);
     while (ui::Menus.OpenMenu != 0) app::MainLoopPass();
     // A pause of a tenth of a second between presses, as a person would make.
     const auto idle = Clock::now();
