@@ -19,26 +19,26 @@ std::string Refuse(const std::string& what) {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;
-  for (std::size_t i = 0; i < args.size() && line.Error.empty(); ++i) {
+  for (std::size_t i = 0; i < args.size() && line.error.empty(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
-      line.Help = true;
+      line.help = true;
     } else if (a == "--version") {
-      line.Version = true;
+      line.version = true;
     } else if (a == "--pixels") {
-      line.Pixels = true;
+      line.pixels = true;
     } else if (a == kDataDirOption) {
       if (i + 1 == args.size() || args[i + 1].empty())
-        line.Error = Refuse("Bei --data-dir fehlt der Name des Ordners.");
+        line.error = Refuse("Bei --data-dir fehlt der Name des Ordners.");
       else
-        line.DataDir = args[++i];
+        line.dataDir = args[++i];
     } else if (a.starts_with(std::string(kDataDirOption) + "=")) {
-      line.DataDir = a.substr(std::string(kDataDirOption).size() + 1);
-      if (line.DataDir.empty()) line.Error = Refuse("Bei --data-dir fehlt der Name des Ordners.");
+      line.dataDir = a.substr(std::string(kDataDirOption).size() + 1);
+      if (line.dataDir.empty()) line.error = Refuse("Bei --data-dir fehlt der Name des Ordners.");
     } else if (a.starts_with("-")) {
-      line.Error = Refuse("unbekannte Option \"" + a + "\"");
+      line.error = Refuse("unbekannte Option \"" + a + "\"");
     } else {
-      line.Error = Refuse("unerwartetes Argument \"" + a + "\" (Nutrobix öffnet keine Dateien)");
+      line.error = Refuse("unerwartetes Argument \"" + a + "\" (Nutrobix öffnet keine Dateien)");
     }
   }
   return line;

@@ -8,11 +8,11 @@
 namespace app {
 
 struct CommandLine {
-  bool Help = false;     // --help: the German help text, exit code 0
-  bool Version = false;  // --version
-  bool Pixels = false;   // --pixels: plain nearest-neighbour pixels instead of sharp scaling
-  std::string DataDir;   // --data-dir DIR; empty when not given
-  std::string Error;     // a German message for a command line that cannot be used
+  bool help = false;     // --help: the German help text, exit code 0
+  bool version = false;  // --version
+  bool pixels = false;   // --pixels: plain nearest-neighbour pixels instead of sharp scaling
+  std::string dataDir;   // --data-dir DIR; empty when not given
+  std::string error;     // a German message for a command line that cannot be used
 };
 
 // Reads the arguments after the program name. An unknown option, a missing directory

@@ -20,6 +20,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The notice of source, licence and changes that the food data's licence asks to pass on;
+// the credits panel points to it.
+constexpr const char* kNotice = "QUELLEN.md";
+
 constexpr std::array<const char*, 3> kRequiredFiles = {"PRONAMEN.DAT", "PROWERTE.DAT",
                                                        "VITAINFO.DAT"};
 
@@ -72,13 +76,13 @@ bool CopyIfAbsent(const fs::path& from, const fs::path& dir, const std::string& 
 
 DataDirectoryPlaces PlacesFromEnvironment(const std::string& option) {
   DataDirectoryPlaces places;
-  places.Option = option;
-  places.Variable = EnvOrEmpty("NUTROBIX_DATA_DIR");
-  places.XdgDataHome = EnvOrEmpty("XDG_DATA_HOME");
-  places.Home = EnvOrEmpty("HOME");
+  places.option = option;
+  places.variable = EnvOrEmpty("NUTROBIX_DATA_DIR");
+  places.xdgDataHome = EnvOrEmpty("XDG_DATA_HOME");
+  places.home = EnvOrEmpty("HOME");
   std::error_code ec;
-  places.Current = fs::current_path(ec);
-  places.Shipped = ShippedDataDirectory();
+  places.current = fs::current_path(ec);
+  places.shipped = ShippedDataDirectory();
   return places;
 }
 
@@ -96,12 +100,12 @@ bool HoldsDataFiles(const fs::path& dir) {
 }
 
 ChosenDirectory ChooseDataDirectory(const DataDirectoryPlaces& places) {
-  if (!places.Option.empty()) return {fs::absolute(places.Option), true};
-  if (!places.Variable.empty()) return {fs::absolute(places.Variable), true};
-  if (!places.Current.empty() && HoldsDataFiles(places.Current)) return {places.Current, false};
+  if (!places.option.empty()) return {fs::absolute(places.option), true};
+  if (!places.variable.empty()) return {fs::absolute(places.variable), true};
+  if (!places.current.empty() && HoldsDataFiles(places.current)) return {places.current, false};
   // The base directory specification ignores a relative $XDG_DATA_HOME.
-  fs::path base = places.XdgDataHome;
-  if (base.empty() || base.is_relative()) base = fs::path(places.Home) / ".local" / "share";
+  fs::path base = places.xdgDataHome;
+  if (base.empty() || base.is_relative()) base = fs::path(places.home) / ".local" / "share";
   return {base / "nutrobix", true};
 }
 
@@ -116,7 +120,8 @@ bool SeedDataDirectory(const fs::path& dir, const fs::path& shipped, std::string
   if (shipped.empty() || !fs::is_directory(shipped, ec)) return true;  // nothing to copy
   std::vector<fs::path> files;
   for (const fs::directory_entry& e : fs::directory_iterator(shipped, ec))
-    if (e.is_regular_file(ec) && e.path().extension() == ".DAT") files.push_back(e.path());
+    if (e.is_regular_file(ec) && (e.path().extension() == ".DAT" || e.path().filename() == kNotice))
+      files.push_back(e.path());
   for (const fs::path& from : files) {
     const std::string name = from.filename().string();
     if (HasFile(dir, name)) continue;
@@ -127,11 +132,11 @@ bool SeedDataDirectory(const fs::path& dir, const fs::path& shipped, std::string
 
 bool EnterDataDirectory(const DataDirectoryPlaces& places, std::string& error) {
   const ChosenDirectory chosen = ChooseDataDirectory(places);
-  if (chosen.Seed && !SeedDataDirectory(chosen.Path, places.Shipped, error)) return false;
+  if (chosen.seed && !SeedDataDirectory(chosen.path, places.shipped, error)) return false;
   std::error_code ec;
-  fs::current_path(chosen.Path, ec);
+  fs::current_path(chosen.path, ec);
   if (ec) {
-    error = "In den Datenordner " + Shown(chosen.Path) +
+    error = "In den Datenordner " + Shown(chosen.path) +
             " kann nicht gewechselt werden: " + ec.message();
     return false;
   }

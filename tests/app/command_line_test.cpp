@@ -29,11 +29,11 @@ TEST(CommandLine, Options) {
   for (const Case& c : cases) {
     const app::CommandLine line = ParseCommandLine(c.args);
     const std::string shown = c.args.empty() ? "(none)" : c.args[0];
-    EXPECT_EQ(line.Error, "") << shown;
-    EXPECT_EQ(line.Help, c.help) << shown;
-    EXPECT_EQ(line.Version, c.version) << shown;
-    EXPECT_EQ(line.Pixels, c.pixels) << shown;
-    EXPECT_EQ(line.DataDir, c.dataDir) << shown;
+    EXPECT_EQ(line.error, "") << shown;
+    EXPECT_EQ(line.help, c.help) << shown;
+    EXPECT_EQ(line.version, c.version) << shown;
+    EXPECT_EQ(line.pixels, c.pixels) << shown;
+    EXPECT_EQ(line.dataDir, c.dataDir) << shown;
   }
 }
 
@@ -51,7 +51,7 @@ TEST(CommandLine, RefusalsNameTheProblemInGerman) {
       {{"--data-dir="}, "Bei --data-dir fehlt der Name des Ordners."},
   };
   for (const Case& c : cases) {
-    const std::string error = ParseCommandLine(c.args).Error;
+    const std::string error = ParseCommandLine(c.args).error;
     EXPECT_NE(error.find(c.part), std::string::npos) << error;
     EXPECT_NE(error.find("nutrobix --help"), std::string::npos) << error;
   }

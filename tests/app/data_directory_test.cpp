@@ -27,50 +27,53 @@ class DataDirectory : public testsupport::InTempDir {
     WriteFile("shipped/QUELLEN.md", "sources");
     fs::create_directories("home");
     fs::create_directories("start");
-    places_.Home = (dir_ / "home").string();
-    places_.Current = dir_ / "start";
-    places_.Shipped = dir_ / "shipped";
+    places_.home = (dir_ / "home").string();
+    places_.current = dir_ / "start";
+    places_.shipped = dir_ / "shipped";
   }
   app::DataDirectoryPlaces places_;
 };
 
 TEST_F(DataDirectory, ChoiceInOrder) {
   const fs::path xdg = dir_ / "home/.local/share/nutrobix";
-  EXPECT_EQ(app::ChooseDataDirectory(places_).Path, xdg);
-  EXPECT_TRUE(app::ChooseDataDirectory(places_).Seed);
+  EXPECT_EQ(app::ChooseDataDirectory(places_).path, xdg);
+  EXPECT_TRUE(app::ChooseDataDirectory(places_).seed);
 
-  places_.XdgDataHome = "relative/ignored";
-  EXPECT_EQ(app::ChooseDataDirectory(places_).Path, xdg);
-  places_.XdgDataHome = (dir_ / "xdg").string();
-  EXPECT_EQ(app::ChooseDataDirectory(places_).Path, dir_ / "xdg/nutrobix");
+  places_.xdgDataHome = "relative/ignored";
+  EXPECT_EQ(app::ChooseDataDirectory(places_).path, xdg);
+  places_.xdgDataHome = (dir_ / "xdg").string();
+  EXPECT_EQ(app::ChooseDataDirectory(places_).path, dir_ / "xdg/nutrobix");
 
   // A start directory with the data files is used as it is.
   for (const char* name : {"PRONAMEN.DAT", "prowerte.dat", "VitaInfo.Dat"})
     WriteFile(dir_ / "start" / name, "own");
-  EXPECT_EQ(app::ChooseDataDirectory(places_).Path, dir_ / "start");
-  EXPECT_FALSE(app::ChooseDataDirectory(places_).Seed);
+  EXPECT_EQ(app::ChooseDataDirectory(places_).path, dir_ / "start");
+  EXPECT_FALSE(app::ChooseDataDirectory(places_).seed);
 
-  places_.Variable = (dir_ / "variable").string();
-  EXPECT_EQ(app::ChooseDataDirectory(places_).Path, dir_ / "variable");
-  places_.Option = (dir_ / "option").string();
-  EXPECT_EQ(app::ChooseDataDirectory(places_).Path, dir_ / "option");
+  places_.variable = (dir_ / "variable").string();
+  EXPECT_EQ(app::ChooseDataDirectory(places_).path, dir_ / "variable");
+  places_.option = (dir_ / "option").string();
+  EXPECT_EQ(app::ChooseDataDirectory(places_).path, dir_ / "option");
 }
 
 TEST_F(DataDirectory, SeedsMissingFilesOnly) {
   const fs::path target = dir_ / "home/.local/share/nutrobix";
   std::string error;
-  ASSERT_TRUE(app::SeedDataDirectory(target, places_.Shipped, error)) << error;
+  ASSERT_TRUE(app::SeedDataDirectory(target, places_.shipped, error)) << error;
   EXPECT_EQ(ReadFile(target / "PRONAMEN.DAT"), "shipped PRONAMEN.DAT");
   EXPECT_EQ(ReadFile(target / "ZUSWERTE.DAT"), "shipped ZUSWERTE.DAT");
-  EXPECT_FALSE(fs::exists(target / "QUELLEN.md"));  // only the data files
+  EXPECT_EQ(ReadFile(target / "QUELLEN.md"), "sources");
+  EXPECT_FALSE(fs::exists(target / "quellen"));  // the sources stay in the shipped folder
   EXPECT_FALSE(fs::exists(target / "PRONAMEN.DAT.neu~"));
 
   // The user's changed table and a file under another case survive a second seeding.
   WriteFile(target / "ZUSNAMEN.DAT", "mine");
+  WriteFile(target / "QUELLEN.md", "my notes");
   fs::remove(target / "ZUSWERTE.DAT");
   WriteFile(target / "zuswerte.dat", "mine too");
-  ASSERT_TRUE(app::SeedDataDirectory(target, places_.Shipped, error)) << error;
+  ASSERT_TRUE(app::SeedDataDirectory(target, places_.shipped, error)) << error;
   EXPECT_EQ(ReadFile(target / "ZUSNAMEN.DAT"), "mine");
+  EXPECT_EQ(ReadFile(target / "QUELLEN.md"), "my notes");
   EXPECT_EQ(ReadFile(target / "zuswerte.dat"), "mine too");
   EXPECT_FALSE(fs::exists(target / "ZUSWERTE.DAT"));
 }
@@ -78,7 +81,7 @@ TEST_F(DataDirectory, SeedsMissingFilesOnly) {
 TEST_F(DataDirectory, RefusesADirectoryItCannotMake) {
   WriteFile("plainfile", "x");
   std::string error;
-  EXPECT_FALSE(app::SeedDataDirectory(dir_ / "plainfile/nutrobix", places_.Shipped, error));
+  EXPECT_FALSE(app::SeedDataDirectory(dir_ / "plainfile/nutrobix", places_.shipped, error));
   EXPECT_NE(error.find("Der Datenordner"), std::string::npos) << error;
 }
 
@@ -89,7 +92,7 @@ TEST_F(DataDirectory, WithoutShippedFilesNothingIsCopied) {
 }
 
 TEST_F(DataDirectory, EnterChangesIntoTheSeededDirectory) {
-  places_.Option = "anna";  // relative to where the program started
+  places_.option = "anna";  // relative to where the program started
   std::string error;
   ASSERT_TRUE(app::EnterDataDirectory(places_, error)) << error;
   EXPECT_EQ(fs::current_path(), dir_ / "anna");
