@@ -62,7 +62,8 @@ screenshots:
 	@tools/install-deps.sh test
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(TEST_FLAGS) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target doc_screenshots
-	$(BUILD)/bin/doc_screenshots --write
+	cmake --build $(BUILD) -j $(JOBS) --target blattlux
+	tools/screenshots.sh --write $(BUILD)/bin/doc_screenshots $(BUILD)/bin/blattlux
 
 # The programs only (no tests), in Release with both compilers, in parallel.
 release:
