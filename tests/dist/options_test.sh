@@ -42,6 +42,9 @@ done
 check nutrobix "--help --pixels" 0 "--data-dir ORDNER" ""
 check nutrobix "--data-dir" 2 "" "Bei --data-dir fehlt der Name des Ordners"
 check nutrobix "MEIN.MEN" 2 "" "unerwartetes Argument"
+# After "--" a name that looks like an option is a file name: the viewer goes on to look for
+# its terminal instead of showing its help.
+check blattlux "-- --help" 0 "braucht ein Terminal" ""
 # The tool's help lists its commands; the completion reads them from there.
 check nutrotab --help 0 "^  nutrotab export " ""
 [ "$failed" -eq 0 ] && echo ok
