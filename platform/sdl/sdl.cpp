@@ -69,8 +69,9 @@ void AudioCallback(void*, Uint8* stream, int len) {
   }
 }
 
-// Audio libraries report a missing sound device on stderr (ALSA writes several lines that
-// look like a failure); while this lives, stderr goes to /dev/null.
+// Audio and display libraries report what they lack on stderr (ALSA writes several lines
+// about a missing sound card that look like a failure; SDL_GetError keeps the reason that
+// matters); while this lives, stderr goes to /dev/null.
 struct QuietStderr {
   int saved = -1;
   QuietStderr() {
