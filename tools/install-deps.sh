@@ -13,7 +13,7 @@ test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev lld
   xvfb xauth xdotool x11-utils tmux cups cups-client cups-bsd
-  lintian desktop-file-utils appstream man-db
+  lintian desktop-file-utils appstream man-db python3
 )
 case ${1:-test} in
   run) packages=("${run[@]}") ;;
