@@ -12,7 +12,7 @@ test=(
   "${package[@]}" libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev lld
-  xvfb xauth xdotool x11-utils tmux cups cups-client cups-bsd
+  xvfb xauth xdotool x11-utils x11-apps tmux cups cups-client cups-bsd
   lintian desktop-file-utils appstream man-db python3
 )
 case ${1:-test} in

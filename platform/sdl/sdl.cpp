@@ -197,7 +197,6 @@ bool OpenScreen(int width, int height) {
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                       (State.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!State.window) return ScreenFailed("window");
-  SDL_SetWindowMinimumSize(State.window, kMinimumWidth, kMinimumHeight);
   State.renderer = SDL_CreateRenderer(State.window, -1, 0);
   if (!State.renderer) State.renderer = SDL_CreateRenderer(State.window, -1, SDL_RENDERER_SOFTWARE);
   if (!State.renderer) {
@@ -205,6 +204,8 @@ bool OpenScreen(int width, int height) {
     State.window = nullptr;
     return ScreenFailed("renderer");
   }
+  // After the renderer: an OpenGL one makes SDL create the X window anew, without the hint.
+  SDL_SetWindowMinimumSize(State.window, kMinimumWidth, kMinimumHeight);
   State.width = width;
   State.height = height;
   State.rgb.clear();
