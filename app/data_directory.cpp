@@ -86,11 +86,15 @@ DataDirectoryPlaces PlacesFromEnvironment(const std::string& option) {
   return places;
 }
 
+#ifndef NUTROBIX_SHIPPED_FROM_BIN
+#define NUTROBIX_SHIPPED_FROM_BIN "../share/nutrobix"
+#endif
+
 fs::path ShippedDataDirectory() {
   std::error_code ec;
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return {};
-  return (self.parent_path().parent_path() / "share" / "nutrobix").lexically_normal();
+  return (self.parent_path() / NUTROBIX_SHIPPED_FROM_BIN).lexically_normal();
 }
 
 bool HoldsDataFiles(const fs::path& dir) {

@@ -1,14 +1,14 @@
 # Install rules for the three programs, their data, manuals and desktop integration, and a
 # copy of the shipped data in the build tree, so that build/bin/nutrobix finds it as the
-# installed one does (share/nutrobix beside bin/).
-include(GNUInstallDirs)
+# installed one does (share/nutrobix beside bin/, NUTROBIX_SHIPPED_FROM_BIN).
 
 set(NUTROBIX_APP_ID de.nutrobix.Nutrobix)
 set(NUTROBIX_DATA_FILES PRONAMEN.DAT PROWERTE.DAT VITAINFO.DAT ZUSNAMEN.DAT ZUSWERTE.DAT)
 set(NUTROBIX_SOURCE_FILES quellen/auswahl.csv quellen/bls4_foods_seda.csv quellen/vitainfo.txt)
 
 foreach(f IN LISTS NUTROBIX_DATA_FILES NUTROBIX_SOURCE_FILES ITEMS QUELLEN.md)
-  configure_file(${PROJECT_SOURCE_DIR}/share/${f} ${CMAKE_BINARY_DIR}/share/nutrobix/${f} COPYONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/share/${f}
+                 ${CMAKE_BINARY_DIR}/bin/${NUTROBIX_SHIPPED_FROM_BIN}/${f} COPYONLY)
 endforeach()
 
 install(TARGETS nutrobix blattlux nutrotab RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
