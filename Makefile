@@ -26,9 +26,9 @@ build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
 
 # nutrobix chooses its data directory itself (see README): build/share/nutrobix holds the
-# shipped files it seeds from.
+# shipped files it seeds from. Options go in RUN_ARGS (make run RUN_ARGS=--pixels).
 run: build
-	$(BUILD)/bin/nutrobix
+	$(BUILD)/bin/nutrobix $(RUN_ARGS)
 
 # Tests that drive a real window or terminal may meet a loaded machine: each gets one retry.
 test:
