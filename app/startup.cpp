@@ -51,15 +51,17 @@ void ShutDown() {
 
 int Run() {
   InitToolkit();
-  if (!RunTextPhase()) return 0;
+  if (!RunTextPhase()) return kExitStartFailed;
+  bool started = true;
   try {
-    if (StartGraphicsPhase()) RunMainLoop();
+    started = StartGraphicsPhase();
+    if (started) RunMainLoop();
   } catch (const platform::InputEnded&) {
     // The window was closed, a signal came, or a test script is used up: end in order,
     // as after "Programm beenden".
   }
   ShutDown();
-  return 0;
+  return started ? 0 : kExitStartFailed;
 }
 
 }  // namespace app

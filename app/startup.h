@@ -22,7 +22,11 @@ bool RunTextPhase();
 // value files.
 void ShutDown();
 
-// The whole program: the exit code is 0 on every path.
+// The exit code of a start that failed: a data file, the graphics or the display.
+constexpr int kExitStartFailed = 1;
+
+// The whole program: 0 after "Programm beenden" or a closed window, kExitStartFailed when
+// the start failed (after the lines that say why).
 int Run();
 
 }  // namespace app

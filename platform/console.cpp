@@ -9,7 +9,9 @@ namespace platform::console {
 
 namespace {
 std::string* capture = nullptr;
-}
+std::string transcript;
+constexpr std::size_t kTranscriptBytes = 4096;
+}  // namespace
 
 void WriteLine(std::string_view cp437) {
   if (capture != nullptr) {
@@ -20,6 +22,13 @@ void WriteLine(std::string_view cp437) {
   const std::string utf8 = Cp437ToUtf8(cp437) + "\n";
   std::fwrite(utf8.data(), 1, utf8.size(), stdout);
   std::fflush(stdout);
+  transcript += utf8;
+  if (transcript.size() > kTranscriptBytes)
+    transcript.erase(0, transcript.find('\n', transcript.size() - kTranscriptBytes) + 1);
+}
+
+std::string Transcript() {
+  return transcript;
 }
 
 void SetCapture(std::string* sink) {

@@ -10,6 +10,10 @@ namespace platform::console {
 // Writes the CP437 text followed by a line end.
 void WriteLine(std::string_view cp437);
 
+// The lines written to the terminal so far (UTF-8, each ending in "\n"; the last few
+// kilobytes), so that a program started without a terminal can show them in a dialogue.
+std::string Transcript();
+
 // Tests read the lines here instead of the terminal: while a sink is set, every line is
 // appended to it as CP437 text followed by "\n". nullptr writes to stdout again.
 void SetCapture(std::string* sink);

@@ -1,16 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the programs need, when missing.
+# Installs the Debian packages a task needs, when missing:
+#   install-deps.sh run      build and run the three programs (make run, make build)
+#   install-deps.sh package  that and what building the Debian package takes (make package)
+#   install-deps.sh test     everything the tests and benchmarks use (make test, make bench)
 # Runs apt-get directly as root, through sudo otherwise.
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config
-  libsdl2-dev libncurses-dev libcups2-dev libpng-dev
+run=(build-essential cmake libsdl2-dev libncurses-dev libcups2-dev)
+package=("${run[@]}" dpkg-dev)
+test=(
+  "${package[@]}" libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev lld
-  xvfb xauth xdotool tmux cups cups-client cups-bsd
-  chromium poppler-utils python3
+  xvfb xauth xdotool x11-utils x11-apps tmux cups cups-client cups-bsd
+  lintian desktop-file-utils appstream man-db python3
+  chromium poppler-utils
 )
+case ${1:-test} in
+  run) packages=("${run[@]}") ;;
+  package) packages=("${package[@]}") ;;
+  test) packages=("${test[@]}") ;;
+  *) echo "install-deps.sh: run, package or test" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

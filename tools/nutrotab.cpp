@@ -15,6 +15,10 @@
 #include "tools/table_pairs.h"
 #include "tools/table_tool.h"
 
+#ifndef NUTROBIX_VERSION
+#define NUTROBIX_VERSION "unbekannt"
+#endif
+
 namespace {
 
 constexpr const char* kUsage =
@@ -50,6 +54,20 @@ int Usage() {
 int Run(const std::vector<std::string>& a) {
   if (a.empty()) return Usage();
   const std::string& cmd = a[0];
+  if (cmd == "--help" || cmd == "-h") {
+    std::cout << kUsage << tools::kReportUsage << kUsageEnd << "Handbuch: man nutrotab\n";
+    return 0;
+  }
+  if (cmd == "--version") {
+    std::cout << "nutrotab " NUTROBIX_VERSION
+                 "\nCopyright (c) 2026 Das Nutrobix-Team. MIT-Lizenz.\n";
+    return 0;
+  }
+  if (cmd.size() > 1 && cmd[0] == '-') {
+    Line(std::cerr, "nutrotab: unbekannte Option \"" + cmd + "\"");
+    std::cerr << "Weitere Informationen mit: nutrotab --help\n";
+    return 2;
+  }
   if (tools::IsReportCommand(cmd)) return tools::RunReportCommand(a);
   if (cmd == "build" && a.size() == 3) {
     const tools::fs::path src = a[1], out = a[2];

@@ -1,5 +1,7 @@
 // Blattlux: shows a saved report in an 80 x 25 text screen, scrolls and prints it.
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/text.h"
@@ -7,9 +9,45 @@
 #include "viewer/screen.h"
 #include "viewer/terminal.h"
 
+#ifndef NUTROBIX_VERSION
+#define NUTROBIX_VERSION "unbekannt"
+#endif
+
 namespace {
 
 using namespace platform::text_literals;
+
+constexpr const char* kHelpText =
+    "Aufruf: blattlux [--] DATEI\n"
+    "Zeigt einen mit Nutrobix gespeicherten Bericht (NAME.MEN, NAME.PRO) im Terminal an.\n"
+    "\n"
+    "Tasten: Pfeil hoch/runter eine Zeile, Bild hoch/runter eine Seite, Pos1 und Ende an\n"
+    "den Anfang und hinter das Ende, Alt+P druckt die Seite auf dem Standarddrucker\n"
+    "(lpstat -d), ESC beendet.\n"
+    "\n"
+    "  --help     diese Hilfe zeigen und beenden\n"
+    "  --version  die Versionsnummer zeigen und beenden\n"
+    "  --         das nächste Argument ist ein Dateiname, auch wenn es mit - beginnt\n"
+    "\n"
+    "Das Terminal muss den Cursor setzen können und mindestens 80 x 25 Zeichen groß sein.\n"
+    "Handbuch: man blattlux\n";
+
+enum class Options { kView, kHelp, kVersion, kUnknown };
+
+// The options come first and are read before the terminal is touched, so that --help also
+// works in a pipe. What is left in `args` is the file name (or the missing one).
+Options ReadOptions(std::vector<std::string>& args) {
+  if (args.empty()) return Options::kView;
+  const std::string first = args.front();
+  if (first == "--help" || first == "-h") return Options::kHelp;
+  if (first == "--version") return Options::kVersion;
+  if (first == "--") {
+    args.erase(args.begin());
+    return Options::kView;
+  }
+  if (first.size() > 1 && first[0] == '-') return Options::kUnknown;
+  return Options::kView;
+}
 
 // The end that leaves the last picture standing above the shell prompt.
 void EndOfProgram() {
@@ -75,6 +113,24 @@ void RefuseTerminal(const viewer::TerminalFound& found) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  switch (ReadOptions(args)) {
+    case Options::kHelp:
+      std::fputs(kHelpText, stdout);
+      return 0;
+    case Options::kVersion:
+      std::printf("blattlux %s\nCopyright (c) 2026 Das Nutrobix-Team. MIT-Lizenz.\n",
+                  NUTROBIX_VERSION);
+      return 0;
+    case Options::kUnknown:
+      std::fprintf(stderr,
+                   "blattlux: unbekannte Option \"%s\"\nWeitere Informationen mit: blattlux "
+                   "--help\n",
+                   args.front().c_str());
+      return 2;
+    case Options::kView:
+      break;
+  }
   if (const viewer::TerminalFound found = viewer::StartTerminal(viewer::TooSmallText);
       found.start != viewer::TerminalStart::kStarted) {
     RefuseTerminal(found);
@@ -83,15 +139,15 @@ int main(int argc, char** argv) {
   viewer::InitViewerScreen();
   viewer::DrawFrame();
   viewer::Present();
-  if (argc != 2) {
+  if (args.size() != 1) {
     ShowUsage();
     return 0;
   }
   // The name as the user typed it (UTF-8) in the CP437 the file services take. A name
   // with characters CP437 lacks cannot be found as given, so it is not looked up in a
   // changed form.
-  const std::string name = platform::Utf8ToCp437(argv[1]);
-  const bool representable = platform::Cp437ToUtf8(name) == argv[1];
+  const std::string name = platform::Utf8ToCp437(args.front());
+  const bool representable = platform::Cp437ToUtf8(name) == args.front();
   viewer::ClearTextArea();
   viewer::DrawWaitBoxes();
   viewer::Present();

@@ -1,8 +1,10 @@
-// The SDL2 back-end: window at 4:3 with crisp pixels, DOS key codes from SDL events, the
+// The SDL2 back-end: window at 4:3 with sharp scaling, DOS key codes from SDL events, the
 // mouse in framebuffer pixels, a square-wave speaker, and an orderly end on close/signals.
 #include "platform/sdl/sdl.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -11,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/device.h"
@@ -18,6 +21,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/scale.h"
 #include "platform/text.h"
 
 namespace platform::sdl {
@@ -26,16 +30,21 @@ namespace {
 
 constexpr int kAudioRate = 44100;
 constexpr std::int16_t kAudioAmplitude = 2500;
+constexpr int kMinimumWidth = 640, kMinimumHeight = 480;
 
 struct SdlState {
   bool video = false;  // the video subsystem is up
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  int width = 0, height = 0;  // framebuffer size
+  SDL_Texture* texture = nullptr;  // the scaled picture, dest's size
+  int width = 0, height = 0;       // framebuffer size
   bool fullscreen = false;
   std::vector<std::uint32_t> rgb;  // the last presented picture, kept for expose and resize
   SDL_Rect dest{};                 // where it lands in the renderer's output
+  scale::Filter filter = scale::Filter::kSharp;
+  std::vector<std::uint32_t> scaled;  // rgb at dest's size; empty when it must be made again
+  int textureW = 0, textureH = 0;
+  std::string failure;  // why the screen could not be shown, for the start-failure dialogue
   SDL_AudioDeviceID audio = 0;
   bool audioTried = false;
 };
@@ -60,10 +69,35 @@ void AudioCallback(void*, Uint8* stream, int len) {
   }
 }
 
-// The program runs without sound when no audio device can be opened.
+// Audio and display libraries report what they lack on stderr (ALSA writes several lines
+// about a missing sound card that look like a failure; SDL_GetError keeps the reason that
+// matters); while this lives, stderr goes to /dev/null.
+struct QuietStderr {
+  int saved = -1;
+  QuietStderr() {
+    std::fflush(stderr);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null < 0) return;
+    saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (saved >= 0) ::dup2(null, STDERR_FILENO);
+    ::close(null);
+  }
+  ~QuietStderr() {
+    if (saved < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+};
+
+// The program runs without sound when no audio device can be opened; the tones are then
+// silent.
 void OpenAudio() {
   if (State.audioTried) return;
   State.audioTried = true;
+  const QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   SDL_AudioSpec want{};
   want.freq = kAudioRate;
@@ -76,19 +110,39 @@ void OpenAudio() {
   if (State.audio != 0) SDL_PauseAudioDevice(State.audio, 0);
 }
 
-// The largest 4:3 rectangle centred in the renderer's output.
+// The largest 4:3 rectangle centred in the renderer's output; a new size means a new
+// scaled picture.
 void UpdateDest() {
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(State.renderer, &ow, &oh);
-  int dw = ow, dh = ow * 3 / 4;
-  if (dh > oh) dh = oh, dw = oh * 4 / 3;
-  State.dest = {(ow - dw) / 2, (oh - dh) / 2, std::max(dw, 1), std::max(dh, 1)};
+  const scale::Rect r = scale::FitFourThree(ow, oh);
+  if (r.w != State.dest.w || r.h != State.dest.h) State.scaled.clear();
+  State.dest = {r.x, r.y, r.w, r.h};
+}
+
+// Scales the picture on the CPU to the output's own size, only when the picture or the
+// size changed; the renderer then copies it pixel for pixel.
+bool ScaleToWindow() {
+  if (!State.scaled.empty()) return true;
+  State.scaled = scale::ScalePicture(State.rgb, State.width, State.height, State.dest.w,
+                                     State.dest.h, State.filter);
+  if (State.scaled.empty()) return false;
+  if (!State.texture || State.textureW != State.dest.w || State.textureH != State.dest.h) {
+    if (State.texture) SDL_DestroyTexture(State.texture);
+    State.texture = SDL_CreateTexture(State.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_STREAMING, State.dest.w, State.dest.h);
+    State.textureW = State.texture ? State.dest.w : 0;
+    State.textureH = State.texture ? State.dest.h : 0;
+  }
+  if (!State.texture) return false;
+  SDL_UpdateTexture(State.texture, nullptr, State.scaled.data(), State.dest.w * 4);
+  return true;
 }
 
 void Render() {
   if (!State.renderer || State.rgb.empty()) return;
   UpdateDest();
-  SDL_UpdateTexture(State.texture, nullptr, State.rgb.data(), State.width * 4);
+  if (!ScaleToWindow()) return;
   SDL_SetRenderDrawColor(State.renderer, 0, 0, 0, 255);
   SDL_RenderClear(State.renderer);
   SDL_RenderCopy(State.renderer, State.texture, nullptr, &State.dest);
@@ -97,14 +151,36 @@ void Render() {
 
 // The reason a screen could not be shown goes to stderr, beside the program's own lines.
 bool ScreenFailed(const char* step) {
-  std::fprintf(stderr, "nutrobix: %s: %s\n", step, SDL_GetError());
+  State.failure = std::string("nutrobix: ") + step + ": " + SDL_GetError();
+  std::fprintf(stderr, "%s\n", State.failure.c_str());
   return false;
+}
+
+// Without SDL_VIDEODRIVER, SDL ends with its offscreen and dummy drivers when no display
+// answers, and the program would run where nobody sees it. Unless the user names a driver,
+// only those that show a picture are tried.
+void OfferVisibleDriversOnly() {
+  const char* named = SDL_getenv("SDL_VIDEODRIVER");
+  if (named != nullptr && *named != '\0') return;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+    drivers += (drivers.empty() ? "" : ",") + name;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "x11" : drivers.c_str());
 }
 
 bool OpenScreen(int width, int height) {
   if (!State.video) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return ScreenFailed("SDL video");
+    OfferVisibleDriversOnly();
+    // The display libraries tried on the way write their own lines; SDL_GetError says it.
+    const bool video_up = [] {
+      const QuietStderr quiet;
+      return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }();
+    if (!video_up) return ScreenFailed("SDL video");
     State.video = true;
   }
   OpenAudio();
@@ -123,19 +199,17 @@ bool OpenScreen(int width, int height) {
   if (!State.window) return ScreenFailed("window");
   State.renderer = SDL_CreateRenderer(State.window, -1, 0);
   if (!State.renderer) State.renderer = SDL_CreateRenderer(State.window, -1, SDL_RENDERER_SOFTWARE);
-  if (State.renderer)
-    State.texture = SDL_CreateTexture(State.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_STREAMING, width, height);
-  if (!State.texture) {
-    if (State.renderer) SDL_DestroyRenderer(State.renderer);
+  if (!State.renderer) {
     SDL_DestroyWindow(State.window);
     State.window = nullptr;
-    State.renderer = nullptr;
     return ScreenFailed("renderer");
   }
+  // After the renderer: an OpenGL one makes SDL create the X window anew, without the hint.
+  SDL_SetWindowMinimumSize(State.window, kMinimumWidth, kMinimumHeight);
   State.width = width;
   State.height = height;
   State.rgb.clear();
+  State.scaled.clear();
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   return true;
@@ -148,17 +222,21 @@ void CloseScreen() {
   State.texture = nullptr;
   State.renderer = nullptr;
   State.window = nullptr;
+  State.textureW = State.textureH = 0;
+  State.dest = {};
   State.rgb.clear();
+  State.scaled.clear();
   SDL_StopTextInput();
 }
 
 void Present(const std::vector<std::uint8_t>& pixels, int width, int height, int colors) {
-  if (!State.texture || width != State.width || height != State.height) return;
+  if (!State.renderer || width != State.width || height != State.height) return;
   State.rgb.resize(pixels.size());
   std::array<std::uint32_t, 16> palette{};
   for (int i = 0; i < 16; ++i)
     palette[static_cast<std::size_t>(i)] = 0xFF000000u | graphics::PaletteRgb(i, colors);
   for (std::size_t i = 0; i < pixels.size(); ++i) State.rgb[i] = palette[pixels[i] & 15u];
+  State.scaled.clear();
   Render();
 }
 
@@ -385,7 +463,16 @@ void OnSignal(int) {
 
 }  // namespace
 
-void Install() {
+void ShowStartFailure(const std::string& lines) {
+  std::string text = lines;
+  if (!State.failure.empty()) text += State.failure + "\n";
+  // The dialogue needs a display of its own; without one it fails quietly, as it should.
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Nutrobix: Start misslungen", text.c_str(),
+                           nullptr);
+}
+
+void Install(const Settings& settings) {
+  State.filter = settings.pixels ? scale::Filter::kPixels : scale::Filter::kSharp;
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);

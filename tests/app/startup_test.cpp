@@ -93,8 +93,10 @@ TEST_F(TextPhase, ASuccessfulLoadSetsTheStartState) {
   EXPECT_FALSE(data::Foods.BaseValuesFile.IsOpen());
 }
 
-TEST_F(TextPhase, RunExitsWithZeroOnEveryPath) {
-  EXPECT_EQ(app::Run(), 0);  // nothing there
+// A failed start is no success: exit code 1 after the lines that say why; a run that
+// ends in order (here: the empty script, as a closed window) is 0.
+TEST_F(TextPhase, RunExitCodes) {
+  EXPECT_EQ(app::Run(), app::kExitStartFailed);  // nothing there
   EXPECT_EQ(platform::headless::ScreensOpened(), 0);
   testsupport::WriteBaseFiles();
   EXPECT_EQ(app::Run(), 0);
@@ -116,7 +118,7 @@ TEST_F(TextPhase, AValidLoadStartsGraphicsAndShutsDownInOrder) {
 TEST_F(TextPhase, AFailedGraphicsStartWritesItsLinesAndEndsInOrder) {
   testsupport::WriteBaseFiles();
   platform::graphics::Adapter.DetectionFails = true;
-  EXPECT_EQ(app::Run(), 0);
+  EXPECT_EQ(app::Run(), app::kExitStartFailed);
   platform::graphics::Adapter = {};
   EXPECT_EQ(
       platform::Cp437ToUtf8(console_),

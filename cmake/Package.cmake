@@ -1,0 +1,26 @@
+# The Debian package (cpack -G DEB, or `make package`): runtime dependencies from the
+# binaries' own libraries (dpkg-shlibdeps), so no test or build tool is among them.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME nutrobix)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Das Nutrobix-Team <team@nutrobix.de>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Nährwertrechner mit Pull-down-Menüs")
+# The body of the description; CPack puts the summary above it as the synopsis.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Nutrobix stellt aus bis zu 100 Lebensmitteln ein Menü zusammen und berechnet\n"
+    "29 Nährstoffe, die Kilokalorien und den Anteil an der empfohlenen Tagesmenge,\n"
+    "in einem Fenster im Stil eines 16-farbigen DOS-Grafikprogramms. Dazu gehören\n"
+    "Blattlux, ein Betrachter für gespeicherte Berichte im Terminal, und nutrotab,\n"
+    "ein Werkzeug für eigene Lebensmitteltabellen im CSV-Format. Die 645\n"
+    "Lebensmittel stammen aus dem Bundeslebensmittelschlüssel 4.0 (CC BY 4.0).")
+string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups, cups-client")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_SOURCE_IGNORE_FILES /\\.git/ /build)
+include(CPack)

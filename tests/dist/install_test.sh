@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# `cmake --install` into a temporary prefix: every file in its place, the desktop files
+# valid, and the installed nutrobix, started from its desktop entry in an empty $HOME under
+# Xvfb, opens its window in a seeded ~/.local/share/nutrobix; a second start keeps the
+# user's changed ZUSNAMEN.DAT.
+#   install_test.sh BUILD_DIR
+set -u
+build=$1
+here=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck source=tests/support/xvfb.sh
+. "$here/../support/xvfb.sh"
+# shellcheck source=tests/dist/desktop_start.sh
+. "$here/desktop_start.sh"
+
+prefix=$tmp/prefix
+cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 ||
+  { cat "$tmp/install.log"; fail "cmake --install"; }
+
+id=de.nutrobix.Nutrobix
+expected=(
+  bin/nutrobix bin/blattlux bin/nutrotab
+  share/nutrobix/PRONAMEN.DAT share/nutrobix/PROWERTE.DAT share/nutrobix/VITAINFO.DAT
+  share/nutrobix/ZUSNAMEN.DAT share/nutrobix/ZUSWERTE.DAT share/nutrobix/QUELLEN.md
+  share/nutrobix/quellen/auswahl.csv share/nutrobix/quellen/bls4_foods_seda.csv
+  share/nutrobix/quellen/vitainfo.txt
+  share/man/man1/nutrobix.1.gz share/man/man1/blattlux.1.gz share/man/man1/nutrotab.1.gz
+  share/applications/$id.desktop share/metainfo/$id.metainfo.xml
+  share/icons/hicolor/scalable/apps/$id.svg
+  share/bash-completion/completions/nutrotab
+  share/doc/nutrobix/copyright share/doc/nutrobix/changelog.gz
+)
+for size in 16 22 24 32 48 64 128 256; do
+  expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
+done
+for f in "${expected[@]}"; do [ -f "$prefix/$f" ] || fail "not installed: $f"; done
+for f in bin/nutrobix bin/blattlux bin/nutrotab; do
+  [ -x "$prefix/$f" ] || fail "not executable: $f"
+done
+cmp -s "$prefix/share/nutrobix/PROWERTE.DAT" "$here/../../share/PROWERTE.DAT" ||
+  fail "PROWERTE.DAT differs from the shipped one"
+
+desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop file"
+appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >"$tmp/as.log" 2>&1 ||
+  { cat "$tmp/as.log"; fail "metainfo"; }
+for page in nutrobix blattlux nutrotab; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "man page $page: $warnings"
+done
+# The completion offers the tool's commands.
+words=$(PATH="$prefix/bin:$PATH" bash -c '. "$1"; COMP_WORDS=(nutrotab ex); COMP_CWORD=1; _nutrotab; echo "${COMPREPLY[*]}"' _ "$prefix/share/bash-completion/completions/nutrotab")
+[ "$words" = "export" ] || fail "completion of 'ex': '$words'"
+
+start_xvfb
+data=$tmp/home/.local/share/nutrobix
+start_from_desktop "$prefix/share/applications/$id.desktop" "$prefix/bin"
+nutrobix_window
+for f in PRONAMEN.DAT PROWERTE.DAT VITAINFO.DAT ZUSNAMEN.DAT ZUSWERTE.DAT; do
+  cmp -s "$data/$f" "$prefix/share/nutrobix/$f" || fail "$f not seeded"
+done
+close_nutrobix
+
+printf 'MEINE EIGENE TABELLE' >"$data/ZUSNAMEN.DAT"
+start_from_desktop "$prefix/share/applications/$id.desktop" "$prefix/bin"
+nutrobix_window
+close_nutrobix
+[ "$(cat "$data/ZUSNAMEN.DAT")" = "MEINE EIGENE TABELLE" ] || fail "ZUSNAMEN.DAT overwritten"
+echo ok
