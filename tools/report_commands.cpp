@@ -41,9 +41,10 @@ int Refuse(const std::string& line) {
   return Refuse(std::vector<std::string>{line});
 }
 
+// Worded as every program's wrong call is.
 int WrongCall(const std::string& why) {
   Line(std::cerr, "nutrotab: " + why);
-  std::cerr << "Aufruf:\n" << kReportUsage;
+  std::cerr << "Weitere Informationen mit: nutrotab --help\n";
   return 2;
 }
 
@@ -68,7 +69,7 @@ Options ReadOptions(const std::vector<std::string>& args,
       continue;
     }
     if (!takes(a)) {
-      o.wrong = "unbekannte Option " + a;
+      o.wrong = "unbekannte Option \"" + a + "\"";
       return o;
     }
     const std::size_t values = a == "--table" ? 2 : 1;

@@ -486,7 +486,7 @@ TEST_F(Ranking, WrongCallsEndWithTwoAndUnknownNutrientsWithOne) {
       {"rank Jod --per 1kg", 2, "nutrotab: --per nimmt 100g oder 100kcal"},
       {"rank Jod --top 0", 2, "nutrotab: --top braucht eine ganze Zahl von 1 bis 999"},
       {"rank Jod --top", 2, "nutrotab: Option --top braucht einen Wert"},
-      {"rank Jod --farbe rot", 2, "nutrotab: unbekannte Option --farbe"},
+      {"rank Jod --farbe rot", 2, "nutrotab: unbekannte Option \"--farbe\""},
       {"report A.MEN --format pdf", 2, "nutrotab: unbekanntes Format pdf"},
       {"compute", 2, "nutrotab: compute braucht genau eine Liste"},
       {"day --per-day 0 A.MEN", 2, "nutrotab: --per-day braucht eine ganze Zahl von 1 bis 3660"},
