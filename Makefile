@@ -64,6 +64,8 @@ screenshots:
 	cmake --build $(BUILD) -j $(JOBS) --target doc_screenshots
 	cmake --build $(BUILD) -j $(JOBS) --target blattlux
 	tools/screenshots.sh --write $(BUILD)/bin/doc_screenshots $(BUILD)/bin/blattlux
+	cmake --build $(BUILD) -j $(JOBS) --target nutrotab
+	tools/make_report_picture.sh $(BUILD)/bin/nutrotab share doc/bilder/arztseite.png
 
 # The programs only (no tests), in Release with both compilers, in parallel.
 release:

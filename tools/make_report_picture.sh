@@ -13,7 +13,7 @@ trap 'rm -rf "$dir"' EXIT
 cd "$dir"
 cp "$share"/PRONAMEN.DAT "$share"/PROWERTE.DAT .
 # The first meal of the user guide.
-printf '%s\n' 'haferflocken;60' 'bananen;120' 'joghurt 3,5;150' 'blaubeeren;50' >fruehstueck.txt
+printf '%s\n' 'haferflocken;50' 'vollmilch 3,5;150' 'bananen;120' >fruehstueck.txt
 "$bin" compute fruehstueck.txt -n Frühstück -o FRÜHSTÜC.MEN
 "$bin" report FRÜHSTÜC.MEN --format html -o arztseite.html
 sandbox=()

@@ -75,8 +75,8 @@ print(total)
 EOF
 }
 
-# The first meal: a breakfast of the shipped foods.
-printf '%s\n' '# Frühstück' 'haferflocken;60' 'bananen;120' 'joghurt 3,5;150' 'blaubeeren;50' >fruehstueck.txt
+# The first meal of the user guide: a breakfast of the shipped foods.
+printf '%s\n' '# Frühstück' 'haferflocken;50' 'vollmilch 3,5;150' 'bananen;120' >fruehstueck.txt
 "$bin" compute fruehstueck.txt -n Frühstück -o FRÜHSTÜC.MEN 2>err.txt || { fail "compute: $(cat err.txt)"; }
 "$bin" report FRÜHSTÜC.MEN --format html -o menu.html 2>err.txt || fail "report: $(cat err.txt)"
 # A hundred ingredients, the most a menu holds.
@@ -87,13 +87,13 @@ for n in $(seq 1 100); do echo "$((n * 6));$n"; done >gross.txt
 if print_page menu; then
   check_pages menu
   pdftotext -layout page.pdf page.txt
-  for text in "Menü: FRÜHSTÜCK" "NUTROBIX 2.2" "HAFERFLOCKEN" "BANANEN" "BLAUBEEREN" Kilokalorien Kilojoule Eiweiß Fett \
+  for text in "Menü: FRÜHSTÜCK" "NUTROBIX 2.2" "HAFERFLOCKEN" "BANANEN" Kilokalorien Kilojoule Eiweiß Fett \
     Kohlenhydrate Ballaststoffe Natrium Kalium Calcium Phosphor Magnesium Eisen Jod Fluor Mangan \
     Kupfer Zink "Vitamin A" "Vitamin B1" "Vitamin B2" "Vitamin B6" "Vitamin B12" "Vitamin C" \
     "Vitamin D" "Vitamin E" "Vitamin K" Niacin Folsäure Pantothensäure Biotin; do
     grep -q -- "$text" page.txt || fail "menu: \"$text\" not on the page"
   done
-  grep -q "JOGHURT 3,5 %" page.txt || fail "menu: the yoghurt is not on the page"
+  grep -q "VOLLMILCH 3,5 %" page.txt || fail "menu: the milk is not on the page"
   marks=$(count_marks)
   [ "$marks" = 28 ] || fail "menu: $marks marks of 100 %, not 28 (one per daily amount)"
 fi
