@@ -107,7 +107,7 @@ ChosenDirectory ChooseDataDirectory(const DataDirectoryPlaces& places) {
   if (!places.option.empty()) return {fs::absolute(places.option), true};
   if (!places.variable.empty()) return {fs::absolute(places.variable), true};
   if (!places.current.empty() && HoldsDataFiles(places.current)) return {places.current, false};
-  // The base directory specification ignores a relative $XDG_DATA_HOME.
+  // The free desktop's base directory rules ignore a relative $XDG_DATA_HOME.
   fs::path base = places.xdgDataHome;
   if (base.empty() || base.is_relative()) base = fs::path(places.home) / ".local" / "share";
   return {base / "nutrobix", true};
