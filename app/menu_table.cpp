@@ -51,20 +51,10 @@ bool LoadTable() {
   LoadAdditionalTable(set.names, set.values, set.loaded);
   return false;
 }
-bool TableInfo() {
-  ShowAdditionalInfo();
-  return false;
-}
-bool Append() {
-  AppendEntry();
-  return false;
-}
-bool DeleteLast() {
-  DeleteLastEntry();
-  return false;
-}
-bool UnloadTable() {
-  UnloadAdditionalTable();
+// A table command that waits for the buttons itself where it should.
+template <void (*kCommand)()>
+bool WaitsItself() {
+  kCommand();
   return false;
 }
 
@@ -105,10 +95,13 @@ const std::vector<Menu>& MenuTable() {
            {"E#1-Zusatz laden"_cp, ui::kItemNormal, LoadTable<1>, Help::kLoadTableE1},
            {"E#2-Zusatz laden"_cp, ui::kItemNormal, LoadTable<2>, Help::kLoadTableE2},
            {"E#3-Zusatz laden"_cp, ui::kItemNormal, LoadTable<3>, Help::kLoadTableE3},
-           {"Info über Zusatz"_cp, ui::kItemNormal, TableInfo, Help::kTableInfo},
-           {"Eintrag ergänzen"_cp, ui::kItemNormal, Append, Help::kAppendEntry},
-           {"CLR letzten Ein."_cp, ui::kItemNormal, DeleteLast, Help::kDeleteLastEntry},
-           {"Zusatz entfernen"_cp, ui::kItemNormal, UnloadTable, Help::kUnloadTable},
+           {"Info über Zusatz"_cp, ui::kItemNormal, WaitsItself<ShowAdditionalInfo>,
+            Help::kTableInfo},
+           {"Eintrag ergänzen"_cp, ui::kItemNormal, WaitsItself<AppendEntry>, Help::kAppendEntry},
+           {"CLR letzten Ein."_cp, ui::kItemNormal, WaitsItself<DeleteLastEntry>,
+            Help::kDeleteLastEntry},
+           {"Zusatz entfernen"_cp, ui::kItemNormal, WaitsItself<UnloadAdditionalTable>,
+            Help::kUnloadTable},
            kSeparator,
            {"DOS aufrufen    "_cp, ui::kItemNormal, DosShell, Help::kDosShell},
            {"Blattlux starten"_cp, ui::kItemNormal, Viewer, Help::kViewer},
