@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include "info/help_texts.h"
+#include "platform/text.h"
+
 namespace app {
 
 // State of the loop, program-wide because it is the pass's event and choice.
@@ -16,7 +19,7 @@ struct LoopState {
 };
 extern LoopState Loop;
 
-// Non-blocking: key := Enter, ESC or an extended key's scan code, otherwise 255.
+// Non-blocking: sets key to Enter, ESC or an extended key's scan code, otherwise 255.
 void ReadEvent(std::uint8_t& key);
 // Reads and drops every pending keystroke.
 void DrainKeyboard();
@@ -24,9 +27,14 @@ void DrainKeyboard();
 void MainLoopPass();
 // Runs passes until QuitRequested.
 void RunMainLoop();
-// Handler of menu 1 "Programm" for the chosen item.
-void HandleProgramMenu(std::int16_t item);
-// Runs the handler of menu 1..6 for the chosen item; any other menu runs nothing.
+// Runs the user's shell or the viewer (shell::RunExternal) and brings the main screen back
+// with "Nutrobix ist wieder bereit."; a failed start then shows the "Fehler-Box".
+void RunExternalProgram(const platform::Text255& programPath, const platform::Text255& notice);
+// Runs the command of the chosen item of menu 1..6 (app/menu_table.h); any other menu runs
+// nothing. The pull-down is closed first, except when the editor's menu reports no item;
+// the mouse buttons are awaited up afterwards unless the command ends otherwise.
 void DispatchMenu(std::int16_t menu, std::int16_t item);
+// The help entry of an item: its row's, or none for an item the table does not have.
+info::Help HelpOfItem(std::int16_t menu, std::int16_t item);
 
 }  // namespace app

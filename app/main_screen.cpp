@@ -3,13 +3,15 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
+#include "app/menu_table.h"
 #include "editor/editor_contents.h"
 #include "platform/graphics.h"
 #include "platform/sound.h"
+#include "ui/dialogue.h"
 #include "ui/graphics_start.h"
 #include "ui/menus.h"
-#include "ui/message_window.h"
 #include "ui/windows.h"
 
 namespace app {
@@ -21,53 +23,6 @@ namespace gfx = platform::graphics;
 namespace {
 
 constexpr Text255 kSeparator = "----------------"_cp;
-
-// One menu of the bar: its title and its items in order; an empty text is a separator.
-struct MenuContents {
-  Text255 title;
-  std::array<Text255, ui::kMenuItems> items;
-};
-
-const std::array<MenuContents, 6> kMenuContents = {{
-    {"Programm"_cp,
-     {"Informationen"_cp,
-      "Dank an"_cp,
-      {},
-      "Zusatz laden"_cp,
-      "E#1-Zusatz laden"_cp,
-      "E#2-Zusatz laden"_cp,
-      "E#3-Zusatz laden"_cp,
-      "Info über Zusatz"_cp,
-      "Eintrag ergänzen"_cp,
-      "CLR letzten Ein."_cp,
-      "Zusatz entfernen"_cp,
-      {},
-      "DOS aufrufen    "_cp,
-      "Blattlux starten"_cp,
-      {},
-      "Programm beenden"_cp}},
-    {"  Edit"_cp,
-     {"Editiere Produkt"_cp,
-      "Editiere Menü"_cp,
-      {},
-      "Edit darstellen"_cp,
-      {},
-      "Edit ausdrucken"_cp,
-      "Edit abspeichern"_cp,
-      {},
-      "Edit löschen"_cp}},
-    {"Vitamine"_cp,
-     {"Vitamin A"_cp, "Vitamin B1"_cp, "Vitamin B2"_cp, "Vitamin B6"_cp, "Vitamin B12"_cp,
-      "Vitamin C"_cp, "Vitamin D"_cp, "Vitamin E"_cp, "Vitamin K"_cp}},
-    {"Vitamine"_cp, {"Niacin"_cp, "Folsäure"_cp, "Pantothensäure"_cp, "Biotin"_cp}},
-    {"N-Stoffe"_cp, {"Eiweiße"_cp, "Fette"_cp, "Kohlenhydrate"_cp, "Ballaststoffe"_cp}},
-    {"Mineral"_cp,
-     {"Natrium"_cp, "Kalium"_cp, "Calcium"_cp, "Phosphor"_cp, "Magnesium"_cp, "Eisen"_cp, "Jod"_cp,
-      "Fluor"_cp, "Mangan"_cp, "Kupfer"_cp, "Zink"_cp}},
-}};
-
-// The number of items of each menu (the separators in between count as items).
-constexpr std::array<int, 6> kItemCounts = {16, 9, 9, 4, 4, 11};
 
 // Colours of menus 3..7 (fill, frame, text, mark); menus 1, 2 and the bar keep the defaults.
 struct MenuColorOverride {
@@ -95,18 +50,15 @@ void SolidBox(int x1, int y1, int x2, int y2, int fill, int outline) {
 }  // namespace
 
 void FillMenus() {
-  for (std::size_t m = 0; m < kMenuContents.size(); ++m) {
+  const std::vector<Menu>& menus = MenuTable();
+  for (std::size_t m = 0; m < menus.size(); ++m) {
     const auto menu = static_cast<std::int16_t>(m + 1);
-    ui::SetMenuItem(menu, 0, kMenuContents[m].title);
-    for (int i = 1; i <= kItemCounts[m]; ++i) {
-      const Text255& text = kMenuContents[m].items[static_cast<std::size_t>(i - 1)];
-      const auto item = static_cast<std::int16_t>(i);
-      if (text.empty()) {
-        ui::SetMenuItem(menu, item, kSeparator);
-        ui::SetMenuItemState(menu, item, ui::kItemDisabled);
-      } else {
-        ui::SetMenuItem(menu, item, text);
-      }
+    ui::SetMenuItem(menu, 0, menus[m].title);
+    for (std::size_t i = 0; i < menus[m].items.size(); ++i) {
+      const MenuItem& row = menus[m].items[i];
+      const auto item = static_cast<std::int16_t>(i + 1);
+      ui::SetMenuItem(menu, item, row.text.empty() ? kSeparator : row.text);
+      if (row.state != ui::kItemNormal) ui::SetMenuItemState(menu, item, row.state);
     }
   }
   for (const MenuColorOverride& o : kMenuColorOverrides)

@@ -11,8 +11,8 @@ namespace app {
 // not be started (its lines are on the text screen and the program ends).
 [[nodiscard]] bool StartGraphicsPhase();
 
-// Fills menus 1..6 with their titles, items and separators (made unselectable) and sets the
-// colours of menus 3..7; menu 7 stays empty.
+// Fills menus 1..6 from the menu table (app/menu_table.h) with their titles, items and
+// separators and sets the colours of menus 3..7; menu 7 stays empty.
 void FillMenus();
 
 // Builds the main screen on a freshly started, cleared screen with MainWindowLine 0 and the

@@ -1,7 +1,12 @@
-// The user's additional tables: four pairs of names and values files, at most one loaded,
-// whose entries take the product numbers 646 upwards.
+// The user's additional tables on disk: four pairs of names and values files, at most one
+// loaded, whose entries take the product numbers 646 upwards. The file operations the
+// "Programm" menu's table commands are built from; none of them talks to the user.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
+#include "data/packed_value.h"
 #include "platform/text.h"
 
 namespace data {
@@ -22,18 +27,27 @@ extern AdditionalTableState Additional;
 // At most 999 - 645 entries fit into the name table.
 inline constexpr int kAdditionalSlots = 354;
 
-// The commands of the "Programm" menu. Each reports through ShowMessage (and the main
-// window where it asks); the normal paths end with WaitMouseRelease.
-void LoadAdditionalTable(const Text255& namesFile, const Text255& valuesFile,
-                         const Text255& successMessage);
-void LoadAdditionalNames();
-void OpenAdditionalValues();
-void ShowAdditionalInfo();
-void AppendEntry();
-void DeleteLastEntry();
-void UnloadAdditionalTable();
+// Reads AdditionalNamesFile into NameTable entries ProductCount + 1 upwards, after settling
+// an interrupted replacement of the pair. The highest product number read, or nothing when
+// the file is missing, damaged, being replaced, or holds more names than there are places
+// (NameTable's entries above ProductCount are then not significant).
+std::optional<std::int16_t> ReadAdditionalNames();
+// Opens AdditionalValuesFile for reading and writing as Foods.AdditionalValuesHandle.
+bool OpenAdditionalValuesFile();
 
-// Shut-down: closes the values file when a table is loaded.
+// The loaded table is still the one on disk: no replacement is under way, the values file
+// under its name is the one held open, and the names file holds the loaded names. A names
+// file that cannot be read at all is left to the write itself to report.
+bool AdditionalTableUnchanged();
+
+enum class AppendOutcome { kStored, kValuesNotStored, kNameNotStored };
+// Writes the entry after the loaded ones: the value record first, then the name, each
+// forced to disk; a failure cuts both files back to their old length. Memory is not touched.
+AppendOutcome AppendRecords(const NameRecord& name, const ValueRecord& values);
+// Replaces the names file by NameTable entries 646..last (a link: at its target).
+bool RewriteNames(ProductNumber last);
+
+// Shut-down and removal: closes the values file when a table is loaded.
 void CloseAdditionalValues();
 
 }  // namespace data

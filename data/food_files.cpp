@@ -1,7 +1,6 @@
 // Loading the food files at start-up and reading value records.
 #include "data/food_files.h"
 
-#include "data/additional_tables.h"
 #include "platform/console.h"
 
 namespace data {
@@ -9,7 +8,6 @@ namespace data {
 using namespace platform::text_literals;
 
 FoodTables Foods;
-AdditionalTableState Additional;
 
 namespace {
 void StartupFailure(const Text255& line) {
@@ -72,11 +70,6 @@ bool ReadValueRecord(ProductNumber n) {
     return false;
   }
   return true;
-}
-
-void CloseAdditionalValues() {
-  if (Additional.AdditionalLoaded) platform::CloseRecordFile(Foods.AdditionalValuesHandle);
-  Additional.AdditionalLoaded = false;
 }
 
 std::uint32_t ProductStamp(ProductNumber n) {

@@ -2,12 +2,13 @@
 #include "editor/menu_composition.h"
 
 #include "data/food_files.h"
+#include "data/food_names.h"
 #include "editor/editor_contents.h"
 #include "editor/product_lookup.h"
 #include "editor/totals.h"
 #include "platform/sound.h"
+#include "ui/dialogue.h"
 #include "ui/graphics_start.h"
-#include "ui/message_window.h"
 
 namespace editor {
 
@@ -48,7 +49,7 @@ bool ComposeMenu() {
       return false;
     }
     if (!answer.SearchText.empty()) {
-      ListMatches(FoldName(answer.SearchText.view()));
+      ListMatches(data::FoldName(answer.SearchText.view()));
       continue;  // the same ingredient is asked for again
     }
     if (answer.Number == 0) break;  // 0 ends the input
@@ -77,7 +78,7 @@ bool ComposeMenu() {
                        true);
     Text255 answer;
     ui::AskLine("Wie soll dieses Menü heißen ?"_cp, answer);
-    Editor.Name = Left(FoldName(answer.view()), kNameLength);
+    Editor.Name = Left(data::FoldName(answer.view()), kNameLength);
   } while (Editor.Name.empty());
   ui::ShowMouse();
   return true;

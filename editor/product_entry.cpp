@@ -4,12 +4,13 @@
 #include <charconv>
 #include <string>
 
+#include "data/food_names.h"
 #include "editor/editor_contents.h"
 #include "editor/menu_composition.h"
 #include "editor/product_lookup.h"
 #include "platform/sound.h"
+#include "ui/dialogue.h"
 #include "ui/graphics_start.h"
-#include "ui/message_window.h"
 
 namespace editor {
 
@@ -78,7 +79,7 @@ bool EnterProduct() {
     return false;
   }
   Editor.IsProduct = 1;
-  Editor.Name = Left(FoldName(name.view()), kNameLength);
+  Editor.Name = Left(data::FoldName(name.view()), kNameLength);
   ui::ShowMessage("Eingabe eines neuen Produktes"_cp);
   for (data::ValueSlot slot = 1; slot <= data::kSlotCount; ++slot) {
     const Text255 question = ProductQuestion(slot);

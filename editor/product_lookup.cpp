@@ -1,31 +1,13 @@
-// Name folding, whole-number parsing, and the ingredient question with its search listing.
+// Whole-number parsing, and the ingredient question with its search listing.
 #include "editor/product_lookup.h"
 
 #include "data/food_files.h"
+#include "data/food_names.h"
 #include "editor/key_wait.h"
-#include "ui/message_window.h"
+#include "platform/dos_keys.h"
+#include "ui/dialogue.h"
 
 namespace editor {
-
-Text255 FoldName(std::string_view text) {
-  Text255 out;
-  for (char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b == ':')
-      out += "oder auch ";
-    else if (b == 129)  // ü
-      out.push_back(static_cast<char>(154));
-    else if (b == 132)  // ä
-      out.push_back(static_cast<char>(142));
-    else if (b == 148)  // ö
-      out.push_back(static_cast<char>(153));
-    else if (b >= 'a' && b <= 'z')
-      out.push_back(static_cast<char>(b - 32));
-    else
-      out.push_back(c);
-  }
-  return out;
-}
 
 namespace {
 
@@ -113,15 +95,15 @@ void ListMatches(const Text255& foldedSearch) {
       ui::AppendMainLine(Text255{}, false);
       ui::AppendMainLine("Für weitere Produkte eine Taste drücken, <ESC> für Ende."_cp, false);
       lastKey = WaitForKey();
-      if (lastKey != kEscKey) ui::ClearMainWindow();
+      if (lastKey != platform::keys::kEsc) ui::ClearMainWindow();
     }
-    if (lastKey == kEscKey) break;  // the match that led to the prompt is not shown
-    ui::AppendMainLine(platform::RightAligned(n, 3) + ". "_cp + FoldName(name.view()), false);
+    if (lastKey == platform::keys::kEsc) break;  // the match that led to the prompt is not shown
+    ui::AppendMainLine(platform::RightAligned(n, 3) + ". "_cp + data::FoldName(name.view()), false);
     found = true;
   }
   if (!found) {
     ui::AppendMainLine("Leider entspricht kein Produkt dem Suchkriterium!"_cp, true);
-  } else if (lastKey != kEscKey) {
+  } else if (lastKey != platform::keys::kEsc) {
     ui::AppendMainLine("Das waren alle Produkte - bitte eine Taste drücken."_cp, false);
     WaitForKey();
   }

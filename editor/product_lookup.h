@@ -1,4 +1,4 @@
-// Finding a product by number or by a search text, and the one name folding of the editor.
+// Finding a product by number or by a search text (folded with data::FoldName).
 #pragma once
 
 #include <cstdint>
@@ -10,10 +10,6 @@
 namespace editor {
 
 using platform::Text255;
-
-// a-z and ä, ö, ü to upper case, ":" to "oder auch "; everything else unchanged. The
-// result is cut at 255 characters.
-Text255 FoldName(std::string_view text);
 
 // A whole number as the user types it: leading blanks, an optional sign, decimal digits or
 // "$" and hexadecimal digits, nothing after. Empty when it is not such a number or does

@@ -5,13 +5,14 @@
 #include <string>
 
 #include "data/food_files.h"
+#include "data/food_names.h"
 #include "editor/key_wait.h"
 #include "editor/product_lookup.h"
 #include "editor/totals.h"
 #include "platform/files.h"
 #include "platform/printer/printer.h"
+#include "ui/dialogue.h"
 #include "ui/graphics_start.h"
-#include "ui/message_window.h"
 
 namespace editor {
 
@@ -21,7 +22,7 @@ Text255 IngredientLine(const Ingredient& ingredient) {
   Text255 line = platform::RightAligned(ingredient.Grams, 5);
   line += " g  "_cp;
   const auto& record = data::Foods.NameTable[static_cast<std::size_t>(ingredient.Product)];
-  line += FoldName(data::NameText(record).view());
+  line += data::FoldName(data::NameText(record).view());
   return line;
 }
 

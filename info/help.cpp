@@ -3,9 +3,10 @@
 #include "info/help.h"
 
 #include "info/help_texts.h"
+#include "platform/dos_keys.h"
 #include "platform/keyboard.h"
+#include "ui/dialogue.h"
 #include "ui/graphics_start.h"
-#include "ui/message_window.h"
 #include "ui/windows.h"
 
 namespace info {
@@ -14,8 +15,6 @@ using namespace platform::text_literals;
 
 namespace {
 
-constexpr std::uint8_t kEsc = 27;
-
 // One pass of the wait: the waiting key or a blank; a pressed mouse button counts as ESC.
 // A driver without buttons reports a value not above 0 (0xFFFF reads as -1): no click.
 std::uint8_t NextHelpKey() {
@@ -23,12 +22,12 @@ std::uint8_t NextHelpKey() {
   if (platform::keyboard::KeyPressed()) c = platform::keyboard::ReadKey();
   std::int16_t x = 0, y = 0, buttons = 0;
   ui::ReadMouse(x, y, buttons);
-  return buttons > 0 ? kEsc : c;
+  return buttons > 0 ? platform::keys::kEsc : c;
 }
 
 }  // namespace
 
-void ShowHelp(std::int16_t menu, std::int16_t item) {
+void ShowHelp(Help help) {
   ui::Dialogue.HelpWindowLine = 0;
   ui::WindowHandle handle = -1;
   ui::OpenWindow(20, 5, 60, 15, 11, 1, handle, "Online-Hilfe"_cp);
@@ -36,11 +35,11 @@ void ShowHelp(std::int16_t menu, std::int16_t item) {
   // handle variable named before.
   if (ui::Windows.WindowError != 0) return;
   ui::Dialogue.HelpWindow = handle;
-  for (const Text255& line : HelpLines(menu, item)) ui::AppendHelpLine(line);
+  for (const Text255& line : HelpLines(help)) ui::AppendHelpLine(line);
   ui::AppendHelpLine(" "_cp);
   ui::WriteWindowText(handle, 1, ui::Dialogue.HelpWindowLine, 14,
                       "<ESC> oder Mausklick beendet die Hilfe."_cp);
-  while (NextHelpKey() != kEsc) {
+  while (NextHelpKey() != platform::keys::kEsc) {
   }
   ui::CloseWindow(handle);
   ui::Dialogue.HelpWindow = -1;

@@ -43,17 +43,4 @@ std::vector<Text255> SectionLines(int n) {
   return lines;
 }
 
-int SectionOfItem(int menu, int item) {
-  struct Row {
-    int items;
-    int first;
-  };
-  // Sections run through the four menus in bar order and item order.
-  static constexpr Row kRows[] = {{9, 0}, {4, 9}, {4, 13}, {11, 17}};
-  if (menu < 3 || menu > 6) return -1;
-  const Row& row = kRows[menu - 3];
-  if (item < 1 || item > row.items) return -1;
-  return row.first + item - 1;
-}
-
 }  // namespace info

@@ -20,7 +20,4 @@ std::size_t SectionStart(int n);
 // past its 12 615 bytes: a missing section has no lines, an unclosed one ends there.
 std::vector<Text255> SectionLines(int n);
 
-// The section shown by item `item` of menu 3..6, or -1 when the item selects none.
-int SectionOfItem(int menu, int item);
-
 }  // namespace info

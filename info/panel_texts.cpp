@@ -25,7 +25,7 @@ const PanelTexts& CreditsPanelTexts() {
       "Institut (MRI)"_cp,
       "Lizenz CC BY 4.0"_cp,
       "geändert: Auszug"_cp,
-      " -------------- "_cp,
+      "mehr: QUELLEN.md"_cp,  // the full notice, seeded beside the data files
       "Zeichensatz aus"_cp,
       "console-setup"_cp,
       "SDL2, ncurses"_cp,

@@ -44,13 +44,13 @@ constexpr std::uint64_t kRefreshMs = 16;
 struct PresentState {
   Device device = kNullDevice;
   std::uint64_t version = ~std::uint64_t{0};  // graphics version last presented
-  bool pointer_shown = false;
-  int pointer_x = -1, pointer_y = -1;
-  std::uint64_t last_ms = 0;
+  bool pointerShown = false;
+  int pointerX = -1, pointerY = -1;
+  std::uint64_t lastMs = 0;
   std::uint64_t count = 0;
   std::vector<std::uint8_t> frame;
-  std::uint64_t version_polled = ~std::uint64_t{0};  // graphics version at the last poll
-  std::uint64_t last_activity_ms = 0;                // last poll that saw input or drawing
+  std::uint64_t versionPolled = ~std::uint64_t{0};  // graphics version at the last poll
+  std::uint64_t lastActivityMs = 0;                 // last poll that saw input or drawing
 };
 PresentState Presenting;
 
@@ -105,19 +105,19 @@ void PresentIfChanged(bool rate_limited) {
   const auto& s = graphics::Screen;
   if (!s.Active) return;
   const bool shown = mouse::PointerVisible();
-  const bool changed = s.Version != Presenting.version || shown != Presenting.pointer_shown ||
-                       (shown && (mouse::Driver.X != Presenting.pointer_x ||
-                                  mouse::Driver.Y != Presenting.pointer_y));
+  const bool changed =
+      s.Version != Presenting.version || shown != Presenting.pointerShown ||
+      (shown && (mouse::Driver.X != Presenting.pointerX || mouse::Driver.Y != Presenting.pointerY));
   if (!changed) return;
   const std::uint64_t now = Presenting.device.NowMs();
-  if (rate_limited && Presenting.count > 0 && now - Presenting.last_ms < kRefreshMs) return;
+  if (rate_limited && Presenting.count > 0 && now - Presenting.lastMs < kRefreshMs) return;
   ComposeFrame(Presenting.frame);
   Presenting.device.Present(Presenting.frame, s.Width, s.Height, s.Colors);
   Presenting.version = s.Version;
-  Presenting.pointer_shown = shown;
-  Presenting.pointer_x = mouse::Driver.X;
-  Presenting.pointer_y = mouse::Driver.Y;
-  Presenting.last_ms = now;
+  Presenting.pointerShown = shown;
+  Presenting.pointerX = mouse::Driver.X;
+  Presenting.pointerY = mouse::Driver.Y;
+  Presenting.lastMs = now;
   ++Presenting.count;
 }
 
@@ -131,11 +131,11 @@ void PollDevice() {
   const auto& g = graphics::Screen;
   const bool input = Presenting.device.Pump();
   const std::uint64_t now = Presenting.device.NowMs();
-  if (input || g.Version != Presenting.version_polled) Presenting.last_activity_ms = now;
-  Presenting.version_polled = g.Version;
+  if (input || g.Version != Presenting.versionPolled) Presenting.lastActivityMs = now;
+  Presenting.versionPolled = g.Version;
   if (!input) {
     const bool pending = g.Active && g.Version != Presenting.version;
-    const bool busy = now - Presenting.last_activity_ms < kBusySpellMs;
+    const bool busy = now - Presenting.lastActivityMs < kBusySpellMs;
     Presenting.device.Wait(pending || busy ? kBusyWaitMs : kIdleWaitMs);
   }
   if (QuitSignalled()) throw InputEnded{};

@@ -1,11 +1,7 @@
-// The accounting heap and the BIOS data byte.
+// The accounting heap.
 #include "platform/heap.h"
 
-#include "platform/bios.h"
-
 namespace platform {
-
-BiosDataArea Bios;
 
 namespace heap {
 

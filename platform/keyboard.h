@@ -1,7 +1,8 @@
 // The BIOS keyboard service: a queue of DOS key codes that never drops a keystroke.
 //
 // A character arrives as its CP437 byte; a key without a character as 0 followed by its
-// PC scan code (F1 = 0, 59). The back-ends push; the program tests and reads.
+// PC scan code (F1 = 0, 59), named in platform/dos_keys.h. The back-ends push; the program
+// tests and reads.
 #pragma once
 
 #include <cstdint>
@@ -24,23 +25,5 @@ void PushKey(std::uint8_t code);
 void PushExtendedKey(std::uint8_t scan_code);
 // Each character of a UTF-8 text as its CP437 byte; characters CP437 lacks are dropped.
 void PushText(std::string_view utf8);
-
-// PC scan codes of the keys without a character.
-enum : std::uint8_t {
-  kF1 = 59,
-  kF10 = 68,
-  kAltF1 = 104,
-  kAltF10 = 113,
-  kHome = 71,
-  kUp = 72,
-  kPageUp = 73,
-  kLeft = 75,
-  kRight = 77,
-  kEnd = 79,
-  kDown = 80,
-  kPageDown = 81,
-  kInsert = 82,
-  kDelete = 83,
-};
 
 }  // namespace platform::keyboard

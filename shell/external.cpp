@@ -9,21 +9,22 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/main_screen.h"
 #include "platform/console.h"
 #include "platform/device.h"
 #include "platform/exec.h"
 #include "platform/graphics.h"
 #include "platform/sound.h"
 #include "shell/external.h"
+#include "ui/dialogue.h"
 #include "ui/graphics_start.h"
 #include "ui/menus.h"
-#include "ui/message_window.h"
 #include "ui/windows.h"
 
 namespace shell {
 
 using namespace platform::text_literals;
+
+ExternalState External;
 
 namespace {
 
@@ -44,6 +45,8 @@ std::string FindInPath(const std::string& name) {
   return {};
 }
 
+}  // namespace
+
 void ShowStartError(int result) {
   ui::WindowHandle box = -1;
   ui::OpenWindow(15, 8, 65, 10, 12, 4, box, "Fehler-Box"_cp);
@@ -57,8 +60,6 @@ void ShowStartError(int result) {
   platform::sound::Delay(5000);
   ui::CloseWindow(box);
 }
-
-}  // namespace
 
 ChildCommand ChildCommandFor(const Text255& programPath, const Text255& tail, bool haveTerminal) {
   ChildCommand command;
@@ -90,7 +91,7 @@ ChildCommand ChildCommandFor(const Text255& programPath, const Text255& tail, bo
   return command;
 }
 
-void RunExternal(const Text255& programPath, const Text255& notice) {
+int RunExternal(const Text255& programPath, const Text255& notice) {
   ui::CloseWindow(ui::Dialogue.MessageWindow);
   ui::CloseWindow(ui::Dialogue.MainWindow);
   ui::HideMouse();
@@ -111,8 +112,7 @@ void RunExternal(const Text255& programPath, const Text255& notice) {
   platform::graphics::cleardevice();
   ui::Dialogue.MainWindowLine = 0;
   platform::graphics::setlinestyle(platform::graphics::SOLID_LINE, 0, 1);
-  app::ShowMainScreen("Nutrobix ist wieder bereit."_cp);
-  if (result != platform::kExecOk) ShowStartError(result);
+  return result;
 }
 
 }  // namespace shell

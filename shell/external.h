@@ -20,9 +20,13 @@ extern ExternalState External;
 
 // Leaves graphics, runs the program named by `programPath` ("\COMMAND.COM": the user's
 // shell; "BLATTLUX.EXE": the viewer) with ViewerArgument split into its arguments, waits for
-// it, and brings the main screen back with "Nutrobix ist wieder bereit."; a failed start then
-// shows the "Fehler-Box" for 5 000 ms. The notice is written on the terminal first.
-void RunExternal(const Text255& programPath, const Text255& notice);
+// it, and starts graphics again; the notice is written on the terminal first. Returns the
+// program's result (platform::kExecOk when it ran): the caller brings the main screen back
+// and, for a failed start, shows ShowStartError. Without graphics it throws InputEnded.
+int RunExternal(const Text255& programPath, const Text255& notice);
+
+// The "Fehler-Box" for 5 000 ms, explaining a failed start.
+void ShowStartError(int result);
 
 // Asks for the report to show; true when ViewerArgument was set and the viewer is to be
 // started, false when the user gave up ("Blattlux wurde nicht aufgerufen.").

@@ -6,13 +6,11 @@
 
 #include "platform/exec.h"
 #include "shell/external.h"
-#include "ui/message_window.h"
+#include "ui/dialogue.h"
 
 namespace shell {
 
 using namespace platform::text_literals;
-
-ExternalState External;
 
 bool AskViewerFile() {
   ui::ShowMessage("Eingabe des Menü/Produktnamens."_cp);

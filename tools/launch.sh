@@ -15,8 +15,9 @@ if has_data "$PWD"; then
 else
   dir=${XDG_DATA_HOME:-$HOME/.local/share}/nutrobix
   mkdir -p "$dir"
-  # Seed only what is missing: -n never replaces an existing file.
-  for f in "$share_dir"/*.DAT; do
+  # Seed only what is missing: -n never replaces an existing file. QUELLEN.md is the
+  # notice of source, licence and changes that the food data's licence asks to pass on.
+  for f in "$share_dir"/*.DAT "$share_dir"/QUELLEN.md; do
     [ -e "$f" ] && cp -n "$f" "$dir/"
   done
 fi

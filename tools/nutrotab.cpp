@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "tools/shipped_files.h"
+#include "tools/table_pairs.h"
 #include "tools/table_tool.h"
 
 namespace {

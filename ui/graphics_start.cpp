@@ -79,22 +79,22 @@ bool StartGraphics() {
 void CheckMouse(std::int16_t& result) {
   if (Graphics.MouseButtons > 0) {
     result = static_cast<std::int16_t>(Graphics.MouseButtons & 3);
-    Graphics.MouseStatus = 0;
+    Graphics.MouseStatus = kMouseOk;
     return;
   }
   gfx::getgraphmode();
   if (gfx::graphresult() != 0) {
-    Graphics.MouseStatus = -1;
-    result = -1;
+    Graphics.MouseStatus = kMouseNoGraphics;
+    result = kMouseNoGraphics;
     return;
   }
   int count = 0;
   if (platform::mouse::Reset(count) == 0) {
-    Graphics.MouseStatus = -2;
-    result = -2;
+    Graphics.MouseStatus = kMouseNoDriver;
+    result = kMouseNoDriver;
     return;
   }
-  Graphics.MouseStatus = 0;
+  Graphics.MouseStatus = kMouseOk;
   Graphics.MouseButtons = static_cast<std::int16_t>(count);
   result = Graphics.MouseButtons;
   platform::mouse::SetGraphicsCursor(0, 0, PointerShape);
@@ -106,7 +106,7 @@ void ShowMouse() {
   CheckMouse(result);
   if (result < 1) return;
   platform::mouse::ShowCursor();
-  Graphics.MouseStatus = 0;
+  Graphics.MouseStatus = kMouseOk;
 }
 
 void HideMouse() {
@@ -115,7 +115,7 @@ void HideMouse() {
   CheckMouse(result);
   if (result < 1) return;
   platform::mouse::HideCursor();
-  Graphics.MouseStatus = 0;
+  Graphics.MouseStatus = kMouseOk;
 }
 
 void ReadMouse(std::int16_t& x, std::int16_t& y, std::int16_t& buttons) {
@@ -137,12 +137,12 @@ void ReadMouse(std::int16_t& x, std::int16_t& y, std::int16_t& buttons) {
   buttons = static_cast<std::int16_t>(mb);
   x = static_cast<std::int16_t>(mx);
   y = static_cast<std::int16_t>(my);
-  Graphics.MouseStatus = 0;
+  Graphics.MouseStatus = kMouseOk;
 }
 
 void ResetMouseState() {
   Graphics.MouseButtons = 0;
-  Graphics.MouseStatus = 0;
+  Graphics.MouseStatus = kMouseOk;
 }
 
 }  // namespace ui

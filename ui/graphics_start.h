@@ -7,6 +7,11 @@
 
 namespace ui {
 
+// The values of MouseStatus.
+inline constexpr std::int16_t kMouseOk = 0;
+inline constexpr std::int16_t kMouseNoGraphics = -1;  // the graphics library reports an error
+inline constexpr std::int16_t kMouseNoDriver = -2;
+
 // The toolkit-wide state of the graphics start and the mouse.
 struct GraphicsStartState {
   bool ColorMode =
@@ -35,7 +40,7 @@ void ShowMouse();
 void HideMouse();
 // Pointer position in pixels and buttons (bit 0 left, 1 right, 2 middle).
 void ReadMouse(std::int16_t& x, std::int16_t& y, std::int16_t& buttons);
-// Module initialisation: MouseButtons := 0, MouseStatus := 0.
+// Module initialisation: MouseButtons and MouseStatus back to 0.
 void ResetMouseState();
 
 }  // namespace ui

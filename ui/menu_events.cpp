@@ -1,11 +1,14 @@
 // Menu events: pointing, clicking, Alt+F1..Alt+F8, the arrows, Enter.
 #include "ui/menu_events.h"
 
+#include "platform/dos_keys.h"
 #include "platform/graphics.h"
 #include "ui/graphics_start.h"
 #include "ui/menus.h"
 
 namespace ui {
+
+namespace keys = platform::keys;
 
 namespace {
 
@@ -43,7 +46,7 @@ void AwayFromItems(std::int16_t& menu, std::int16_t& item, std::int16_t& action,
     return;
   }
   NavigatePullDown(menu, item, key);
-  if (key == kKeyEnter) {
+  if (key == keys::kEnter) {
     action = 1;
     key = kNoKey;
   }
@@ -55,15 +58,15 @@ void PollMenuEvent(std::int16_t& menu, std::int16_t& item, std::int16_t& action,
                    std::uint8_t& key) {
   Menus.PointerLeftMenu = true;
   if (!Menus.MenuBarVisible) {
-    Menus.MenuError = -10;
+    Menus.MenuError = kMenuBarHidden;
     return;
   }
   const std::uint8_t k = key;
-  const bool alt_fn = k >= kKeyAltF1 && k <= kKeyAltF8;
+  const bool alt_fn = k >= keys::kAltF1 && k <= keys::kAltF8;
   if (alt_fn) {
     ClosePullDown();
     Menus.MenuKeyboardMode = false;
-    if (k == kKeyAltF8) key = kNoKey;
+    if (k == keys::kAltF8) key = kNoKey;
   }
   // A driver that reports no usable buttons leaves the position untouched and gives a
   // negative button value: the pointer then counts as parked in the bottom right corner,
@@ -82,7 +85,7 @@ void PollMenuEvent(std::int16_t& menu, std::int16_t& item, std::int16_t& action,
   const bool on_bar = y <= ch - Menus.MenuTextOffset;
 
   if (Menus.OpenMenu <= 0) {
-    const bool opens_menu = k >= kKeyAltF1 && k <= kKeyAltF7;
+    const bool opens_menu = k >= keys::kAltF1 && k <= keys::kAltF7;
     if (!on_bar && !opens_menu) {
       menu = 0;
       item = 0;
@@ -91,7 +94,7 @@ void PollMenuEvent(std::int16_t& menu, std::int16_t& item, std::int16_t& action,
         // The pointer wins over an Alt key, which then stays unused.
         menu = static_cast<std::int16_t>((x / cw) / 10 + 1);
       } else {
-        menu = static_cast<std::int16_t>(k - (kKeyAltF1 - 1));
+        menu = static_cast<std::int16_t>(k - (keys::kAltF1 - 1));
         Menus.MenuKeyboardMode = true;
         key = kNoKey;
       }
@@ -128,7 +131,7 @@ void PollMenuEvent(std::int16_t& menu, std::int16_t& item, std::int16_t& action,
       }
     }
   }
-  Menus.MenuError = 0;
+  Menus.MenuError = kMenuOk;
 }
 
 void NavigatePullDown(std::int16_t& menu, std::int16_t& item, std::uint8_t& key) {
@@ -136,7 +139,7 @@ void NavigatePullDown(std::int16_t& menu, std::int16_t& item, std::uint8_t& key)
   menu = Menus.OpenMenu;
   item = Menus.HighlightedItem;
   switch (key) {
-    case kKeyDown:
+    case keys::kDown:
       for (int i = Menus.HighlightedItem + 1; i <= kMenuItems; ++i)
         if (Selectable(open, i)) {
           item = static_cast<std::int16_t>(i);
@@ -144,7 +147,7 @@ void NavigatePullDown(std::int16_t& menu, std::int16_t& item, std::uint8_t& key)
         }
       key = kNoKey;
       break;
-    case kKeyUp:
+    case keys::kUp:
       for (int i = Menus.HighlightedItem - 1; i >= 1; --i)
         if (Selectable(open, i)) {
           item = static_cast<std::int16_t>(i);
@@ -152,10 +155,10 @@ void NavigatePullDown(std::int16_t& menu, std::int16_t& item, std::uint8_t& key)
         }
       key = kNoKey;
       break;
-    case kKeyRight:
-    case kKeyLeft: {
+    case keys::kRight:
+    case keys::kLeft: {
       // No wrap-around: nothing right of menu 7, nothing left of menu 1.
-      const int next = key == kKeyRight ? open + 1 : open - 1;
+      const int next = key == keys::kRight ? open + 1 : open - 1;
       if (next >= 1 && next <= kMenus && TitlePresent(next)) {
         menu = static_cast<std::int16_t>(next);
         item = LowestPresentItem(next);

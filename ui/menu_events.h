@@ -5,25 +5,11 @@
 
 #include <cstdint>
 
-#include "platform/keyboard.h"
-
 namespace ui {
 
-// Key codes the menus act on: Enter, ESC, "no key", and the scan codes of the keyboard
-// service's two-code keys.
-enum : std::uint8_t {
-  kKeyEnter = 13,
-  kKeyEsc = 27,
-  kKeyF1 = platform::keyboard::kF1,
-  kKeyUp = platform::keyboard::kUp,
-  kKeyLeft = platform::keyboard::kLeft,
-  kKeyRight = platform::keyboard::kRight,
-  kKeyDown = platform::keyboard::kDown,
-  kKeyAltF1 = platform::keyboard::kAltF1,
-  kKeyAltF7 = platform::keyboard::kAltF1 + 6,
-  kKeyAltF8 = platform::keyboard::kAltF1 + 7,
-  kNoKey = 255,
-};
+// The key of a pass that has none, or whose key the menus used; the keys themselves are
+// the DOS key codes of platform/dos_keys.h.
+inline constexpr std::uint8_t kNoKey = 255;
 
 // menu, item: the menu whose pull-down should be open and the item to highlight (0 = none).
 // action: the mouse buttons of this pass (bit 0 left, 1 right, 2 middle), or 1 when Enter

@@ -59,7 +59,7 @@ void InitMenus() {
   Menus.PullDownBuffer.Release();
   for (auto& menu : Menus.MenuTable) menu.fill(MenuEntry{});
   Menus.MenuColors.fill(MenuColorSet{});
-  Menus.MenuError = 0;
+  Menus.MenuError = kMenuOk;
   Menus.HighlightBuffer = platform::heap::GetMem(kHighlightBufferBytes);
   int driver = 0, mode = 0;
   gfx::detectgraph(driver, mode);
@@ -74,27 +74,27 @@ void InitMenus() {
 
 void SetMenuItem(std::int16_t menu, std::int16_t item, const platform::Text255& text) {
   if (!ValidMenu(menu) || item < 0 || item > kMenuItems) {
-    Menus.MenuError = -8;
+    Menus.MenuError = kMenuOutOfRange;
     return;
   }
   if (text.size() > 16 || (item == 0 && text.size() > 8)) {
-    Menus.MenuError = -9;
+    Menus.MenuError = kMenuTextTooLong;
     return;
   }
   MenuEntry& e = Entry(menu, item);
   e.Present = !text.empty();
   e.Text = text;
   e.State = kItemNormal;
-  Menus.MenuError = 0;
+  Menus.MenuError = kMenuOk;
 }
 
 void SetMenuItemState(std::int16_t menu, std::int16_t item, std::int16_t state) {
   if (!ValidMenu(menu) || item < 1 || item > kMenuItems) {
-    Menus.MenuError = -8;
+    Menus.MenuError = kMenuOutOfRange;
     return;
   }
   if (state < 0 || state > 2) {
-    Menus.MenuError = -12;
+    Menus.MenuError = kMenuBadState;
     return;
   }
   if (Menus.OpenMenu == 0) {
@@ -107,12 +107,12 @@ void SetMenuItemState(std::int16_t menu, std::int16_t item, std::int16_t state) 
     OpenPullDown(open);
     if (highlighted > 0) HighlightMenuItem(highlighted, 1);
   }
-  Menus.MenuError = 0;
+  Menus.MenuError = kMenuOk;
 }
 
 void ClearMenuArea(int x1, int y1, int x2, int y2) {
   if (x1 < 0 || y1 < 0 || x2 > gfx::getmaxx() || y2 > gfx::getmaxy() || x1 > x2 || y1 > y2) {
-    Menus.MenuError = -3;
+    Menus.MenuError = kMenuAreaOffScreen;
     return;
   }
   ClearPixelArea(x1, y1, x2, y2);
@@ -145,7 +145,7 @@ void DrawMenuBar() {
   gfx::setcolor(saved_color);
   ShowMouse();
   Menus.MenuBarVisible = true;
-  Menus.MenuError = 0;
+  Menus.MenuError = kMenuOk;
 }
 
 void RemoveMenuBar() {
@@ -158,23 +158,23 @@ void RemoveMenuBar() {
   ClosePullDown();
   ClearMenuArea(0, 0, gfx::getmaxx(), BarBottom());
   Menus.MenuBarVisible = false;
-  Menus.MenuError = 0;
+  Menus.MenuError = kMenuOk;
   Menus.MenuKeyboardMode = false;
 }
 
 void OpenPullDown(std::int16_t menu) {
   if (!Menus.MenuBarVisible) {
-    Menus.MenuError = -10;
+    Menus.MenuError = kMenuBarHidden;
     return;
   }
   if (!ValidMenu(menu)) {
-    Menus.MenuError = -8;
+    Menus.MenuError = kMenuOutOfRange;
     return;
   }
   if (Menus.OpenMenu > 0) ClosePullDown();
   const int last = LastPresentEntry(menu);
   if (last < 1) {
-    Menus.MenuError = -11;
+    Menus.MenuError = kMenuNoItems;
     return;
   }
   HideMouse();
@@ -188,7 +188,7 @@ void OpenPullDown(std::int16_t menu) {
   if (platform::heap::MemAvail() <= kPullDownBufferBytes ||
       gfx::imagesize(r.x1, r.y1, save_x2, save_y2) > kPullDownBufferBytes ||
       !(buffer = platform::heap::GetMem(kPullDownBufferBytes))) {
-    Menus.MenuError = -15;
+    Menus.MenuError = kMenuNoMemory;
     ShowMouse();
     return;
   }
@@ -225,7 +225,7 @@ void OpenPullDown(std::int16_t menu) {
   }
   gfx::setcolor(saved_color);
   Menus.OpenMenu = menu;
-  Menus.MenuError = 0;
+  Menus.MenuError = kMenuOk;
   ShowMouse();
 }
 
@@ -235,22 +235,22 @@ void ClosePullDown() {
   gfx::putimage(Menus.PullDownX, Menus.PullDownY, Menus.PullDownBuffer.data(), gfx::COPY_PUT);
   ShowMouse();
   Menus.OpenMenu = 0;
-  Menus.MenuError = 0;
+  Menus.MenuError = kMenuOk;
   Menus.HighlightedItem = 0;
   Menus.PullDownBuffer.Release();
 }
 
 void HighlightMenuItem(std::int16_t item, std::int16_t on) {
   if (Menus.OpenMenu <= 0) {
-    Menus.MenuError = -13;
+    Menus.MenuError = kMenuNotOpen;
     return;
   }
   if (on < 0 || on > 1) {
-    Menus.MenuError = -14;
+    Menus.MenuError = kMenuBadSwitch;
     return;
   }
   if (item < 1 || item > LastPresentEntry(Menus.OpenMenu)) {
-    Menus.MenuError = -8;
+    Menus.MenuError = kMenuOutOfRange;
     return;
   }
   if (on == 0) {
@@ -266,7 +266,7 @@ void HighlightMenuItem(std::int16_t item, std::int16_t on) {
     InvertMenuRow(item);
     Menus.HighlightedItem = item;
   }
-  Menus.MenuError = 0;
+  Menus.MenuError = kMenuOk;
 }
 
 void InvertMenuRow(std::int16_t item) {

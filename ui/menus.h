@@ -1,13 +1,10 @@
 // The menu bar along the top of the screen with up to seven titles, and for each title a
 // pull-down of up to 16 items that saves the screen under it and restores it on closing.
 //
-// MenuError: set by the operations of this module and by PollMenuEvent (ui/menu_events.h):
-//   0 success, -1/-2 MouseStatus was negative (DrawMenuBar, RemoveMenuBar), -3 rectangle not
-//   on the screen (ClearMenuArea), -8 menu or item number out of range, -9 text too long
-//   (items above 16, titles above 8), -10 menu bar not visible, -11 the menu has no items,
-//   -12 state outside 0..2, -13 no pull-down open, -14 on/off value outside 0..1, -15 free
-//   heap not above 50 000 bytes. A rejected call leaves the screen and the table unchanged.
-//   The application never reads it.
+// MenuError: set by the operations of this module and by PollMenuEvent (ui/menu_events.h)
+// to one of the kMenu... codes below, or to a negative MouseStatus (kMouseNoGraphics,
+// kMouseNoDriver) in DrawMenuBar and RemoveMenuBar. A rejected call leaves the screen and
+// the table unchanged. The application never reads it.
 #pragma once
 
 #include <array>
@@ -17,6 +14,18 @@
 #include "platform/text.h"
 
 namespace ui {
+
+// The values of MenuError.
+inline constexpr std::int16_t kMenuOk = 0;
+inline constexpr std::int16_t kMenuAreaOffScreen = -3;  // ClearMenuArea's rectangle
+inline constexpr std::int16_t kMenuOutOfRange = -8;     // menu or item number
+inline constexpr std::int16_t kMenuTextTooLong = -9;    // items above 16, titles above 8
+inline constexpr std::int16_t kMenuBarHidden = -10;     // the menu bar is not visible
+inline constexpr std::int16_t kMenuNoItems = -11;       // the menu has no items
+inline constexpr std::int16_t kMenuBadState = -12;      // state outside 0..2
+inline constexpr std::int16_t kMenuNotOpen = -13;       // no pull-down open
+inline constexpr std::int16_t kMenuBadSwitch = -14;     // on/off value outside 0..1
+inline constexpr std::int16_t kMenuNoMemory = -15;      // free heap not above 50 000 bytes
 
 inline constexpr int kMenus = 7;       // menus 1..7
 inline constexpr int kMenuItems = 16;  // items 1..16; entry 0 is the title

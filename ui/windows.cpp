@@ -20,11 +20,11 @@ constexpr long kHeapReserve = 16384;
 // Checks a handle for the operations on open windows; false (WindowError set) when bad.
 bool OpenSlot(WindowHandle handle) {
   if (handle < 0 || handle >= kWindowSlots) {
-    Windows.WindowError = -5;
+    Windows.WindowError = kWindowBadHandle;
     return false;
   }
   if (Windows.Slots[static_cast<std::size_t>(handle)].Left == -1) {
-    Windows.WindowError = -6;
+    Windows.WindowError = kWindowNotOpen;
     return false;
   }
   return true;
@@ -69,7 +69,7 @@ int CellHeight() {
 
 void InitWindows() {
   for (WindowSlot& slot : Windows.Slots) slot = WindowSlot{};
-  Windows.WindowError = 0;
+  Windows.WindowError = kWindowOk;
   Windows.TitleBarColor = 7;
   Windows.TitleShadowColor = 0;
   Windows.TitleTextColor = 14;
@@ -79,7 +79,7 @@ void InitWindows() {
 void OpenWindow(std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom,
                 std::int16_t frameColor, std::int16_t fillColor, WindowHandle& handle,
                 const platform::Text255& title) {
-  Windows.WindowError = 0;
+  Windows.WindowError = kWindowOk;
   if (!Graphics.ColorMode) {
     frameColor = 1;
     fillColor = 0;
@@ -87,17 +87,17 @@ void OpenWindow(std::int16_t left, std::int16_t top, std::int16_t right, std::in
   const int columns = ScreenColumns();
   if (!(1 <= left && left <= right && right <= columns - 2 && 1 <= top && top <= bottom &&
         bottom <= 23)) {
-    Windows.WindowError = -1;
+    Windows.WindowError = kWindowOutside;
     return;
   }
   if (frameColor < 0 || frameColor > 15 || fillColor < 0 || fillColor > 15) {
-    Windows.WindowError = -4;
+    Windows.WindowError = kWindowBadColor;
     return;
   }
   auto free_slot = std::find_if(Windows.Slots.begin(), Windows.Slots.end(),
                                 [](const WindowSlot& s) { return s.Left == -1; });
   if (free_slot == Windows.Slots.end()) {
-    Windows.WindowError = -2;
+    Windows.WindowError = kWindowSlotsFull;
     return;
   }
   WindowSlot& slot = *free_slot;
@@ -117,7 +117,7 @@ void OpenWindow(std::int16_t left, std::int16_t top, std::int16_t right, std::in
     // reserve free; otherwise the window is not opened at all.
     if (static_cast<long>(size) > static_cast<long>(platform::heap::MemAvail()) - kHeapReserve ||
         size > platform::heap::kLargestBlock || !(background = platform::heap::GetMem(size))) {
-      Windows.WindowError = -3;
+      Windows.WindowError = kWindowNoMemory;
       return;
     }
     slot.BackgroundSize = static_cast<std::uint16_t>(size);
@@ -173,7 +173,7 @@ void OpenWindow(std::int16_t left, std::int16_t top, std::int16_t right, std::in
 }
 
 void CloseWindow(WindowHandle handle) {
-  Windows.WindowError = 0;
+  Windows.WindowError = kWindowOk;
   if (!OpenSlot(handle)) return;
   WindowSlot& slot = Windows.Slots[static_cast<std::size_t>(handle)];
   if (slot.Background) {
@@ -187,7 +187,7 @@ void CloseWindow(WindowHandle handle) {
 }
 
 void ClearWindow(WindowHandle handle) {
-  Windows.WindowError = 0;
+  Windows.WindowError = kWindowOk;
   if (!OpenSlot(handle)) return;
   const WindowSlot& slot = Windows.Slots[static_cast<std::size_t>(handle)];
   const int cw = CellWidth(), ch = CellHeight();
@@ -205,22 +205,22 @@ void ClearWindow(WindowHandle handle) {
 
 void WriteWindowText(WindowHandle handle, std::int16_t column, std::int16_t row, std::int16_t color,
                      const platform::Text255& text) {
-  Windows.WindowError = 0;
+  Windows.WindowError = kWindowOk;
   if (!Graphics.ColorMode) color = 1;
   if (!OpenSlot(handle)) return;
   if (column < 0 || row < 0) {
-    Windows.WindowError = -1;
+    Windows.WindowError = kWindowOutside;
     return;
   }
   const WindowSlot& slot = Windows.Slots[static_cast<std::size_t>(handle)];
   const int length = static_cast<int>(text.size());
   const int AC = slot.Left + column, AR = slot.Top + row;
   if (AC + length > slot.Right + 1 || AR > slot.Bottom) {
-    Windows.WindowError = -1;
+    Windows.WindowError = kWindowOutside;
     return;
   }
   if (color < 0 || color > 15) {
-    Windows.WindowError = -4;
+    Windows.WindowError = kWindowBadColor;
     return;
   }
   if (length == 0) return;

@@ -1,11 +1,8 @@
 // Framed, titled windows on the 25-row character grid, each keeping the screen area under
 // it and putting it back when it closes.
 //
-// WindowError: set by every operation of this module (and by ReadWindowLine):
-//   0 success, -1 position outside the screen or the window or text that does not fit,
-//   -2 all 10 slots in use, -3 not enough heap to save the background, -4 colour outside
-//   0..15, -5 handle outside 0..9, -6 the slot is not open. A rejected call draws nothing
-//   and leaves every slot as it was.
+// WindowError: set by every operation of this module (and by ReadWindowLine) to one of the
+// kWindow... codes below. A rejected call draws nothing and leaves every slot as it was.
 #pragma once
 
 #include <array>
@@ -15,6 +12,16 @@
 #include "platform/text.h"
 
 namespace ui {
+
+// The values of WindowError.
+inline constexpr std::int16_t kWindowOk = 0;
+inline constexpr std::int16_t kWindowOutside = -1;    // position outside the screen or window,
+                                                      // or text that does not fit
+inline constexpr std::int16_t kWindowSlotsFull = -2;  // all 10 slots in use
+inline constexpr std::int16_t kWindowNoMemory = -3;   // not enough heap to save the background
+inline constexpr std::int16_t kWindowBadColor = -4;   // colour outside 0..15
+inline constexpr std::int16_t kWindowBadHandle = -5;  // handle outside 0..9
+inline constexpr std::int16_t kWindowNotOpen = -6;    // the slot is not open
 
 using WindowHandle = std::int16_t;  // 0..9
 

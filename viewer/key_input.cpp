@@ -24,14 +24,17 @@
 // for ALT and that character.
 #include "viewer/key_input.h"
 
+#include "platform/dos_keys.h"
 #include "platform/text.h"
 
 namespace viewer {
 
 namespace {
 
-constexpr char kEsc = '\x1b';
-constexpr int kScanAltP = 25;
+namespace keys = platform::keys;
+
+// ESC as the terminal sends it: the byte that starts its key sequences and ALT.
+constexpr char kEsc = static_cast<char>(keys::kEsc);
 
 DosKey Character(int code) {
   return {1, {code, 0}};
@@ -52,13 +55,13 @@ bool Printable(char32_t cp) {
 }
 
 DosKey AltWith(char32_t cp) {
-  return Extended(cp == U'p' || cp == U'P' ? kScanAltP : 0);
+  return Extended(cp == U'p' || cp == U'P' ? keys::kAltP : 0);
 }
 
 DosKey CharacterKey(char32_t cp) {
-  if (cp == U'\r' || cp == U'\n') return Character(13);
-  if (cp == 0x7F || cp == 0x08) return Character(8);
-  if (cp == U'ð' || cp == U'Ð') return Extended(kScanAltP);  // neither has a CP437 form
+  if (cp == U'\r' || cp == U'\n') return Character(keys::kEnter);
+  if (cp == 0x7F || cp == 0x08) return Character(keys::kBackspace);
+  if (cp == U'ð' || cp == U'Ð') return Extended(keys::kAltP);  // neither has a CP437 form
   if (cp == 0) return {};
   const int code = platform::Cp437FromCodePoint(cp);
   return code < 0 ? DosKey{} : Character(code);
@@ -89,10 +92,13 @@ std::vector<KeyString> CommonKeyStrings() {
     int scanCode;
   };
   static constexpr Form kForms[] = {
-      {"\x1b[A", 72},  {"\x1bOA", 72},  {"\x1b[B", 80},  {"\x1bOB", 80},  {"\x1b[C", 77},
-      {"\x1bOC", 77},  {"\x1b[D", 75},  {"\x1bOD", 75},  {"\x1b[H", 71},  {"\x1bOH", 71},
-      {"\x1b[1~", 71}, {"\x1b[7~", 71}, {"\x1b[F", 79},  {"\x1bOF", 79},  {"\x1b[4~", 79},
-      {"\x1b[8~", 79}, {"\x1b[5~", 73}, {"\x1b[6~", 81}, {"\x1b[2~", 82}, {"\x1b[3~", 83},
+      {"\x1b[A", keys::kUp},      {"\x1bOA", keys::kUp},      {"\x1b[B", keys::kDown},
+      {"\x1bOB", keys::kDown},    {"\x1b[C", keys::kRight},   {"\x1bOC", keys::kRight},
+      {"\x1b[D", keys::kLeft},    {"\x1bOD", keys::kLeft},    {"\x1b[H", keys::kHome},
+      {"\x1bOH", keys::kHome},    {"\x1b[1~", keys::kHome},   {"\x1b[7~", keys::kHome},
+      {"\x1b[F", keys::kEnd},     {"\x1bOF", keys::kEnd},     {"\x1b[4~", keys::kEnd},
+      {"\x1b[8~", keys::kEnd},    {"\x1b[5~", keys::kPageUp}, {"\x1b[6~", keys::kPageDown},
+      {"\x1b[2~", keys::kInsert}, {"\x1b[3~", keys::kDelete},
   };
   std::vector<KeyString> keys;
   for (const Form& form : kForms) keys.push_back({form.bytes, Extended(form.scanCode)});
@@ -147,7 +153,7 @@ KeyStep NextKey(KeyInput& input, const std::vector<KeyString>& keys, bool moreMa
         return KeyStep::kTaken;
       }
     }
-    key = Character(27);
+    key = Character(keys::kEsc);
     Drop(input, 1);
     return KeyStep::kTaken;
   }

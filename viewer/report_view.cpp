@@ -1,6 +1,7 @@
 // The second half of the viewer: loading into TextStore, the browse loop, printing a page.
 #include "viewer/report_view.h"
 
+#include "platform/dos_keys.h"
 #include "platform/files.h"
 #include "platform/printer/printer.h"
 #include "platform/text.h"
@@ -11,19 +12,11 @@
 namespace viewer {
 
 using namespace platform::text_literals;
+namespace keys = platform::keys;
 
-std::uint16_t TopPosition = 0;
+ViewRecord View;
 
 namespace {
-
-constexpr int kEscape = 27;
-constexpr int kScanUp = 72;
-constexpr int kScanDown = 80;
-constexpr int kScanPageUp = 73;
-constexpr int kScanPageDown = 81;
-constexpr int kScanHome = 71;
-constexpr int kScanEnd = 79;
-constexpr int kScanAltP = 25;
 
 // The file's size in bytes, or -1 when it cannot be opened or its size not read.
 std::int64_t ReportFileSize(std::string_view cp437Name) {
@@ -37,22 +30,22 @@ std::int64_t ReportFileSize(std::string_view cp437Name) {
 
 // One line up or down: the terminal moves TextArea by one row and one row is drawn.
 void StepAndScroll(int direction) {
-  if (!StepLine(TextStore, direction, TopPosition)) return;
+  if (!StepLine(TextStore, direction, View.TopPosition)) return;
   MoveCursor(1, 1);
   if (direction == 1) {
     DeleteLine();
-    ShowPage(TopPosition, BottomRowOnly);
+    ShowPage(View.TopPosition, BottomRowOnly);
   } else {
     InsertLine();
-    ShowPage(TopPosition, TopRowOnly);
+    ShowPage(View.TopPosition, TopRowOnly);
   }
   Present();
 }
 
 void ShowFromTop(std::uint16_t top) {
-  TopPosition = top;
+  View.TopPosition = top;
   ClearTextArea();
-  ShowPage(TopPosition, FullPage);
+  ShowPage(View.TopPosition, FullPage);
   Present();
 }
 
@@ -61,30 +54,30 @@ void BrowseLoop() {
   bool ended = false;
   while (!ended) {
     const int key = ReadKey();
-    if (key == kEscape) {
+    if (key == keys::kEsc) {
       ended = true;
-    } else if (key == 0 && KeyWaiting()) {
+    } else if (key == keys::kExtended && KeyWaiting()) {
       switch (ReadKey()) {
-        case kScanUp:
+        case keys::kUp:
           StepAndScroll(-1);
           break;
-        case kScanDown:
+        case keys::kDown:
           StepAndScroll(1);
           break;
-        case kScanPageUp:
+        case keys::kPageUp:
           for (int i = 0; i < kAreaRows; ++i) StepAndScroll(-1);
           break;
-        case kScanPageDown:
+        case keys::kPageDown:
           for (int i = 0; i < kAreaRows; ++i) StepAndScroll(1);
           break;
-        case kScanHome:
+        case keys::kHome:
           ShowFromTop(0);
           break;
-        case kScanEnd:
+        case keys::kEnd:
           ShowFromTop(TextStore.EndPosition);
           break;
-        case kScanAltP:
-          PrintPage(TopPosition);
+        case keys::kAltP:
+          PrintPage(View.TopPosition);
           break;
         default:
           break;

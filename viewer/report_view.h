@@ -12,8 +12,11 @@ enum class ViewOutcome {
   kNotFound,  // the file cannot be opened or its size not read; the error text was shown
 };
 
-// The line on screen at the top of TextArea: a line start in TextStore or EndPosition.
-extern std::uint16_t TopPosition;
+// Where the browsing stands.
+struct ViewRecord {
+  std::uint16_t TopPosition = 0;  // the line at the top of TextArea: a line start or EndPosition
+};
+extern ViewRecord View;
 
 // Loads the file (the name as given, CP437) into TextStore with the progress bar, then
 // runs the browse loop.

@@ -21,10 +21,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dos_keys.h"
 #include "platform/text.h"
 #include "viewer/key_input.h"
 
 namespace viewer {
+
+namespace keys = platform::keys;
 
 ConsoleRecord Console;
 
@@ -231,16 +234,25 @@ std::vector<KeyString> TerminalKeyStrings() {
     DosKey key;
   };
   const auto extended = [](int scanCode) { return DosKey{2, {0, scanCode}}; };
-  std::vector<Capability> capabilities = {
-      {"kcuu1", extended(72)},     {"kcud1", extended(80)}, {"kcub1", extended(75)},
-      {"kcuf1", extended(77)},     {"kpp", extended(73)},   {"knp", extended(81)},
-      {"khome", extended(71)},     {"kfnd", extended(71)},  {"ka1", extended(71)},
-      {"kend", extended(79)},      {"kslt", extended(79)},  {"kc1", extended(79)},
-      {"kich1", extended(82)},     {"kdch1", extended(83)}, {"kbs", DosKey{1, {8, 0}}},
-      {"kent", DosKey{1, {13, 0}}}};
+  std::vector<Capability> capabilities = {{"kcuu1", extended(keys::kUp)},
+                                          {"kcud1", extended(keys::kDown)},
+                                          {"kcub1", extended(keys::kLeft)},
+                                          {"kcuf1", extended(keys::kRight)},
+                                          {"kpp", extended(keys::kPageUp)},
+                                          {"knp", extended(keys::kPageDown)},
+                                          {"khome", extended(keys::kHome)},
+                                          {"kfnd", extended(keys::kHome)},
+                                          {"ka1", extended(keys::kHome)},
+                                          {"kend", extended(keys::kEnd)},
+                                          {"kslt", extended(keys::kEnd)},
+                                          {"kc1", extended(keys::kEnd)},
+                                          {"kich1", extended(keys::kInsert)},
+                                          {"kdch1", extended(keys::kDelete)},
+                                          {"kbs", DosKey{1, {keys::kBackspace, 0}}},
+                                          {"kent", DosKey{1, {keys::kEnter, 0}}}};
   static constexpr const char* kFunctionKeys[] = {"kf1", "kf2", "kf3", "kf4", "kf5",
                                                   "kf6", "kf7", "kf8", "kf9", "kf10"};
-  for (int i = 0; i < 10; ++i) capabilities.push_back({kFunctionKeys[i], extended(59 + i)});
+  for (int i = 0; i < 10; ++i) capabilities.push_back({kFunctionKeys[i], extended(keys::kF1 + i)});
   std::vector<KeyString> strings;
   for (const Capability& c : capabilities) {
     const char* bytes = tigetstr(c.name);
@@ -277,7 +289,7 @@ bool ReadTerminalKey(bool wait) {
   for (;;) {
     TakeResize();
     if (StopRequested != 0 || Terminal.inputEnded) {
-      PushKey(27);  // a signal to end is taken as ESC: the normal end, picture left
+      PushKey(keys::kEsc);  // a signal to end is taken as ESC: the normal end, picture left
       return true;
     }
     DosKey key;

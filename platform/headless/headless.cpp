@@ -34,18 +34,18 @@ struct Step {
 };
 
 struct Run {
-  std::uint64_t now = 0;          // the virtual clock
-  std::uint64_t script_time = 0;  // when the next appended step happens
-  std::uint64_t idle_ms = 0;      // time waited with the script used up
+  std::uint64_t now = 0;         // the virtual clock
+  std::uint64_t scriptTime = 0;  // when the next appended step happens
+  std::uint64_t idleMs = 0;      // time waited with the script used up
   std::deque<Step> script;
   std::vector<ToneRecord> tones;
-  bool tone_on = false;
+  bool toneOn = false;
   int opened = 0, closed = 0;
 };
 Run State;
 
 void Append(Step::Kind kind, int a, int b = 0) {
-  State.script.push_back({kind, State.script_time, a, b});
+  State.script.push_back({kind, State.scriptTime, a, b});
 }
 
 void Apply(const Step& s) {
@@ -74,7 +74,7 @@ bool ApplyDue(std::uint64_t until) {
     State.script.pop_front();
     Apply(s);
     any = true;
-    State.idle_ms = 0;
+    State.idleMs = 0;
     if (s.kind == Step::Press || s.kind == Step::Release) break;
   }
   return any;
@@ -98,8 +98,8 @@ void WaitFor(std::uint32_t ms) {
     return;
   }
   State.now += ms;
-  State.idle_ms += ms;
-  if (State.idle_ms >= kIdleEndMs) throw InputEnded{};
+  State.idleMs += ms;
+  if (State.idleMs >= kIdleEndMs) throw InputEnded{};
 }
 
 void SleepFor(std::uint32_t ms) {
@@ -112,9 +112,9 @@ void SleepFor(std::uint32_t ms) {
 }
 
 void CloseTone() {
-  if (!State.tone_on) return;
-  State.tones.back().duration_ms = State.now - State.tones.back().start_ms;
-  State.tone_on = false;
+  if (!State.toneOn) return;
+  State.tones.back().durationMs = State.now - State.tones.back().startMs;
+  State.toneOn = false;
 }
 
 const Device kHeadless = {
@@ -130,7 +130,7 @@ const Device kHeadless = {
     [](int hz) {
       CloseTone();
       State.tones.push_back({hz, State.now, 0});
-      State.tone_on = true;
+      State.toneOn = true;
     },
     CloseTone,
     [] { return State.now; },
@@ -276,8 +276,8 @@ void Click(int x, int y, int mask) {
 }
 
 void Wait(std::uint32_t ms) {
-  if (State.script_time < State.now) State.script_time = State.now;
-  State.script_time += ms;
+  if (State.scriptTime < State.now) State.scriptTime = State.now;
+  State.scriptTime += ms;
 }
 
 bool ScriptUsedUp() {

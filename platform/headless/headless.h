@@ -56,8 +56,8 @@ bool LoadPng(const std::string& path, int& width, int& height, std::vector<std::
 // Every tone the speaker made, in virtual milliseconds (an unfinished one has duration 0).
 struct ToneRecord {
   int frequency = 0;
-  std::uint64_t start_ms = 0;
-  std::uint64_t duration_ms = 0;
+  std::uint64_t startMs = 0;
+  std::uint64_t durationMs = 0;
   friend bool operator==(const ToneRecord&, const ToneRecord&) = default;
 };
 const std::vector<ToneRecord>& Tones();

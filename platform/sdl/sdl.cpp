@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/device.h"
+#include "platform/dos_keys.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -36,7 +37,7 @@ struct SdlState {
   std::vector<std::uint32_t> rgb;  // the last presented picture, kept for expose and resize
   SDL_Rect dest{};                 // where it lands in the renderer's output
   SDL_AudioDeviceID audio = 0;
-  bool audio_tried = false;
+  bool audioTried = false;
 };
 SdlState State;
 
@@ -61,8 +62,8 @@ void AudioCallback(void*, Uint8* stream, int len) {
 
 // The program runs without sound when no audio device can be opened.
 void OpenAudio() {
-  if (State.audio_tried) return;
-  State.audio_tried = true;
+  if (State.audioTried) return;
+  State.audioTried = true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   SDL_AudioSpec want{};
   want.freq = kAudioRate;
@@ -189,59 +190,61 @@ int ButtonBit(Uint8 button) {
 }
 
 // PC scan codes of the letter keys, by physical position (SDL scancodes A..Z).
-constexpr std::array<std::uint8_t, 26> kLetterScanCodes = {30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                           36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                           31, 20, 22, 47, 17, 45, 21, 44};
+constexpr std::array<std::uint8_t, 26> kLetterScanCodes = {
+    keys::kAltA, keys::kAltB, keys::kAltC, keys::kAltD, keys::kAltE, keys::kAltF, keys::kAltG,
+    keys::kAltH, keys::kAltI, keys::kAltJ, keys::kAltK, keys::kAltL, keys::kAltM, keys::kAltN,
+    keys::kAltO, keys::kAltP, keys::kAltQ, keys::kAltR, keys::kAltS, keys::kAltT, keys::kAltU,
+    keys::kAltV, keys::kAltW, keys::kAltX, keys::kAltY, keys::kAltZ};
 
 // The scan code of a key without a character, or 0 when the key is not one.
 std::uint8_t NavigationScanCode(SDL_Scancode sc, Uint16 mod) {
   const bool keypad_nav = !(mod & KMOD_NUM);
   switch (sc) {
     case SDL_SCANCODE_HOME:
-      return keyboard::kHome;
+      return keys::kHome;
     case SDL_SCANCODE_UP:
-      return keyboard::kUp;
+      return keys::kUp;
     case SDL_SCANCODE_PAGEUP:
-      return keyboard::kPageUp;
+      return keys::kPageUp;
     case SDL_SCANCODE_LEFT:
-      return keyboard::kLeft;
+      return keys::kLeft;
     case SDL_SCANCODE_RIGHT:
-      return keyboard::kRight;
+      return keys::kRight;
     case SDL_SCANCODE_END:
-      return keyboard::kEnd;
+      return keys::kEnd;
     case SDL_SCANCODE_DOWN:
-      return keyboard::kDown;
+      return keys::kDown;
     case SDL_SCANCODE_PAGEDOWN:
-      return keyboard::kPageDown;
+      return keys::kPageDown;
     case SDL_SCANCODE_INSERT:
-      return keyboard::kInsert;
+      return keys::kInsert;
     case SDL_SCANCODE_DELETE:
-      return keyboard::kDelete;
+      return keys::kDelete;
     default:
       break;
   }
   if (!keypad_nav) return 0;
   switch (sc) {
     case SDL_SCANCODE_KP_7:
-      return keyboard::kHome;
+      return keys::kHome;
     case SDL_SCANCODE_KP_8:
-      return keyboard::kUp;
+      return keys::kUp;
     case SDL_SCANCODE_KP_9:
-      return keyboard::kPageUp;
+      return keys::kPageUp;
     case SDL_SCANCODE_KP_4:
-      return keyboard::kLeft;
+      return keys::kLeft;
     case SDL_SCANCODE_KP_6:
-      return keyboard::kRight;
+      return keys::kRight;
     case SDL_SCANCODE_KP_1:
-      return keyboard::kEnd;
+      return keys::kEnd;
     case SDL_SCANCODE_KP_2:
-      return keyboard::kDown;
+      return keys::kDown;
     case SDL_SCANCODE_KP_3:
-      return keyboard::kPageDown;
+      return keys::kPageDown;
     case SDL_SCANCODE_KP_0:
-      return keyboard::kInsert;
+      return keys::kInsert;
     case SDL_SCANCODE_KP_PERIOD:
-      return keyboard::kDelete;
+      return keys::kDelete;
     default:
       return 0;
   }
@@ -264,15 +267,15 @@ void KeyDown(const SDL_KeyboardEvent& k) {
       if (!k.repeat) ToggleFullScreen();
       return;
     }
-    keyboard::PushKey(13);
+    keyboard::PushKey(keys::kEnter);
     return;
   }
-  if (sc == SDL_SCANCODE_ESCAPE) return keyboard::PushKey(27);
-  if (sc == SDL_SCANCODE_BACKSPACE) return keyboard::PushKey(8);
-  if (sc == SDL_SCANCODE_TAB) return keyboard::PushKey(9);
+  if (sc == SDL_SCANCODE_ESCAPE) return keyboard::PushKey(keys::kEsc);
+  if (sc == SDL_SCANCODE_BACKSPACE) return keyboard::PushKey(keys::kBackspace);
+  if (sc == SDL_SCANCODE_TAB) return keyboard::PushKey(keys::kTab);
   if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) {
     const int i = sc - SDL_SCANCODE_F1;
-    const int base = alt ? keyboard::kAltF1 : ctrl ? 94 : shift ? 84 : keyboard::kF1;
+    const int base = alt ? keys::kAltF1 : ctrl ? keys::kCtrlF1 : shift ? keys::kShiftF1 : keys::kF1;
     return keyboard::PushExtendedKey(static_cast<std::uint8_t>(base + i));
   }
   if (const std::uint8_t nav = NavigationScanCode(sc, mod)) return keyboard::PushExtendedKey(nav);
@@ -281,7 +284,8 @@ void KeyDown(const SDL_KeyboardEvent& k) {
       return keyboard::PushExtendedKey(
           kLetterScanCodes[static_cast<std::size_t>(sc - SDL_SCANCODE_A)]);
     if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_0)
-      return keyboard::PushExtendedKey(static_cast<std::uint8_t>(120 + (sc - SDL_SCANCODE_1)));
+      return keyboard::PushExtendedKey(
+          static_cast<std::uint8_t>(keys::kAlt1 + (sc - SDL_SCANCODE_1)));
   }
   if (ctrl && !alt && sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z)
     return keyboard::PushKey(static_cast<std::uint8_t>(1 + (sc - SDL_SCANCODE_A)));

@@ -9,6 +9,7 @@
 
 #include "app/main_loop.h"
 #include "app/main_screen.h"
+#include "app/reset.h"
 #include "app/startup.h"
 #include "platform/bios.h"
 #include "platform/console.h"
@@ -18,21 +19,17 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "tests/ui/screen_fixture.h"
+#include "ui/dialogue.h"
 #include "ui/graphics_start.h"
 #include "ui/menus.h"
-#include "ui/message_window.h"
 #include "ui/windows.h"
 
 namespace testsupport {
 
-// Back to the state before the program's start; blocks go back before the heap is reset.
+// Back to the state before the program's start.
 inline void ResetApplication(int adapter, bool mouse) {
-  ui::Menus = ui::MenuState{};
-  ui::Windows = ui::WindowState{};
-  ui::Dialogue = ui::DialogueState{};
-  app::Shell = app::ShellState{};
-  app::Loop = app::LoopState{};
-  ResetPlatform(adapter, mouse);
+  app::ResetProgramState();
+  ChooseDevices(adapter, mouse);
   app::InitToolkit();
 }
 

@@ -8,8 +8,10 @@
 #include "data/food_files.h"
 #include "info/help_texts.h"
 #include "platform/device.h"
+#include "platform/dos_keys.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/menu_items.h"
 #include "tests/support/temp_dir.h"
 #include "ui/menu_events.h"
 
@@ -19,6 +21,7 @@ using namespace platform::text_literals;
 namespace gfx = platform::graphics;
 namespace hl = platform::headless;
 namespace kb = platform::keyboard;
+namespace keys = platform::keys;
 
 // Pixel positions on the 640 x 350 screen: the title of menu m, item i of menu m.
 int TitleX(int m) {
@@ -27,6 +30,10 @@ int TitleX(int m) {
 constexpr int kTitleY = 5;
 int ItemY(int i) {
   return i * 14 + 7;
+}
+// The row of an item, found by its menu's title and its text.
+int ItemY(std::string_view title, std::string_view text) {
+  return ItemY(testsupport::ItemNumber(title, text));
 }
 // A place away from the bar and every pull-down.
 constexpr int kAwayX = 630, kAwayY = 340;
@@ -46,7 +53,7 @@ class MainLoop : public testsupport::OnMainScreen {
     return hl::RunUntilInputEnds([] { app::RunMainLoop(); });
   }
   static void Alt(int n) {
-    hl::ExtendedKey(static_cast<std::uint8_t>(ui::kKeyAltF1 + n - 1));
+    hl::ExtendedKey(keys::AltF(n));
     hl::Wait(50);
   }
   static void Extended(std::uint8_t code, int times = 1) {
@@ -67,17 +74,17 @@ class MainLoop : public testsupport::OnMainScreen {
 
 TEST_F(MainLoop, PointingOpensAMenuAndHighlightsTheItemUnderThePointer) {
   Point(TitleX(1), kTitleY);
-  Point(TitleX(1), ItemY(4));
+  Point(TitleX(1), ItemY("Programm", "Zusatz laden"));
   EXPECT_TRUE(RunScript());
   EXPECT_EQ(ui::Menus.OpenMenu, 1);
-  EXPECT_EQ(ui::Menus.HighlightedItem, 4);
+  EXPECT_EQ(ui::Menus.HighlightedItem, testsupport::ItemNumber("Programm", "Zusatz laden"));
   EXPECT_EQ(hl::ReadCells(4, 2, 12), "Zusatz laden");
 }
 
 TEST_F(MainLoop, SeparatorsAreNeverHighlighted) {
   Point(TitleX(1), kTitleY);
-  Point(TitleX(1), ItemY(2));
-  Point(TitleX(1), ItemY(3));
+  Point(TitleX(1), ItemY("Programm", "Dank an"));
+  Point(TitleX(1), ItemY(testsupport::SeparatorItems("Programm").at(0)));
   EXPECT_TRUE(RunScript());
   EXPECT_EQ(ui::Menus.OpenMenu, 1);  // still open: the pointer is over its items
   EXPECT_EQ(ui::Menus.HighlightedItem, 0);
@@ -88,7 +95,7 @@ TEST_F(MainLoop, MovingAwayClosesThePullDownAndAnotherTitleOpensItsMenu) {
   Point(TitleX(2), kTitleY);
   EXPECT_TRUE(RunScript());
   EXPECT_EQ(ui::Menus.OpenMenu, 2);
-  Point(TitleX(2), ItemY(2));
+  Point(TitleX(2), ItemY("Edit", "Editiere Menü"));
   Point(kAwayX, kAwayY);
   EXPECT_TRUE(RunScript());
   EXPECT_EQ(ui::Menus.OpenMenu, 0);
@@ -98,27 +105,28 @@ TEST_F(MainLoop, OnlyTheLeftButtonAloneChooses) {
   for (int mask : {2, 3, 4}) {
     SCOPED_TRACE(mask);
     Point(TitleX(1), kTitleY);
-    Point(TitleX(1), ItemY(16));
-    hl::Click(TitleX(1), ItemY(16), mask);
+    Point(TitleX(1), ItemY("Programm", "Programm beenden"));
+    hl::Click(TitleX(1), ItemY("Programm", "Programm beenden"), mask);
     EXPECT_TRUE(RunScript());
     EXPECT_FALSE(app::Shell.QuitRequested);
     EXPECT_EQ(ui::Menus.OpenMenu, 1);
   }
-  hl::Click(TitleX(1), ItemY(16), 1);
+  hl::Click(TitleX(1), ItemY("Programm", "Programm beenden"), 1);
   EXPECT_FALSE(RunScript());
   EXPECT_TRUE(app::Shell.QuitRequested);
 }
 
 TEST_F(MainLoop, TheProgramEndsOnlyAfterTheButtonIsReleased) {
   Point(TitleX(1), kTitleY);
-  Point(TitleX(1), ItemY(16));
+  Point(TitleX(1), ItemY("Programm", "Programm beenden"));
   hl::PressButtons(1);
   hl::Wait(700);
-  const std::uint64_t release_at = hl::NowMs() + 700;
+  // The script is built before it runs: the release comes 700 ms after this moment.
+  const std::uint64_t releaseAt = hl::NowMs() + 700;
   hl::ReleaseButtons(1);
   EXPECT_FALSE(RunScript());
   EXPECT_TRUE(app::Shell.QuitRequested);
-  EXPECT_GE(hl::NowMs(), release_at - 700);
+  EXPECT_GE(hl::NowMs(), releaseAt);
   EXPECT_TRUE(hl::ScriptUsedUp());
 }
 
@@ -150,16 +158,17 @@ TEST_F(MainLoop, AltKeysOpenAndAltF8Closes) {
 TEST_F(MainLoop, UpAndDownSkipSeparatorsAndStopAtTheEnds) {
   Point(kAwayX, kAwayY);
   Alt(1);
-  Extended(ui::kKeyDown);
+  Extended(keys::kDown);
   EXPECT_TRUE(RunScript());
-  EXPECT_EQ(ui::Menus.HighlightedItem, 2);
-  Extended(ui::kKeyDown);
+  EXPECT_EQ(ui::Menus.HighlightedItem, testsupport::ItemNumber("Programm", "Dank an"));
+  Extended(keys::kDown);
   EXPECT_TRUE(RunScript());
-  EXPECT_EQ(ui::Menus.HighlightedItem, 4);  // past the separator on 3
-  Extended(ui::kKeyDown, 20);
+  // past the separator
+  EXPECT_EQ(ui::Menus.HighlightedItem, testsupport::ItemNumber("Programm", "Zusatz laden"));
+  Extended(keys::kDown, 20);
   EXPECT_TRUE(RunScript());
-  EXPECT_EQ(ui::Menus.HighlightedItem, 16);
-  Extended(ui::kKeyUp, 20);
+  EXPECT_EQ(ui::Menus.HighlightedItem, testsupport::ItemNumber("Programm", "Programm beenden"));
+  Extended(keys::kUp, 20);
   EXPECT_TRUE(RunScript());
   EXPECT_EQ(ui::Menus.HighlightedItem, 1);
   EXPECT_EQ(ui::Menus.OpenMenu, 1);
@@ -168,15 +177,15 @@ TEST_F(MainLoop, UpAndDownSkipSeparatorsAndStopAtTheEnds) {
 TEST_F(MainLoop, LeftAndRightMoveBetweenMenusWithoutWrapping) {
   Point(kAwayX, kAwayY);
   Alt(1);
-  Extended(ui::kKeyLeft);
+  Extended(keys::kLeft);
   EXPECT_TRUE(RunScript());
   EXPECT_EQ(ui::Menus.OpenMenu, 1);
-  Extended(ui::kKeyRight);
+  Extended(keys::kRight);
   EXPECT_TRUE(RunScript());
   EXPECT_EQ(ui::Menus.OpenMenu, 2);
   EXPECT_EQ(ui::Menus.HighlightedItem, 1);
   Alt(6);
-  Extended(ui::kKeyRight);  // menu 7 has no title
+  Extended(keys::kRight);  // menu 7 has no title
   EXPECT_TRUE(RunScript());
   EXPECT_EQ(ui::Menus.OpenMenu, 6);
 }
@@ -184,8 +193,8 @@ TEST_F(MainLoop, LeftAndRightMoveBetweenMenusWithoutWrapping) {
 TEST_F(MainLoop, EscClosesThePullDownAndNeverEndsTheProgram) {
   Point(kAwayX, kAwayY);
   Alt(1);
-  KeyThenWait(ui::kKeyEsc);
-  KeyThenWait(ui::kKeyEsc);
+  KeyThenWait(keys::kEsc);
+  KeyThenWait(keys::kEsc);
   EXPECT_TRUE(RunScript());
   EXPECT_EQ(ui::Menus.OpenMenu, 0);
   EXPECT_FALSE(app::Shell.QuitRequested);
@@ -193,16 +202,17 @@ TEST_F(MainLoop, EscClosesThePullDownAndNeverEndsTheProgram) {
 
 TEST_F(MainLoop, F1ShowsHelpOnlyForAnItem) {
   // No pull-down, then a pull-down with the pointer on a separator: no help.
-  Extended(ui::kKeyF1);
+  Extended(keys::kF1);
   Point(TitleX(1), kTitleY);
-  Point(TitleX(1), ItemY(3));
-  Extended(ui::kKeyF1);
+  Point(TitleX(1), ItemY(testsupport::SeparatorItems("Programm").at(0)));
+  Extended(keys::kF1);
   EXPECT_TRUE(RunScript());
-  const std::string first_line(info::HelpLines(1, 4).at(0).view());
+  const std::string first_line(
+      info::HelpLines(testsupport::HelpOf("Programm", "Zusatz laden")).at(0).view());
   EXPECT_NE(hl::ReadCells(5, 21, static_cast<int>(first_line.size())), first_line);
   // On an item the help window opens and waits (the script ends inside it).
-  Point(TitleX(1), ItemY(4));
-  Extended(ui::kKeyF1);
+  Point(TitleX(1), ItemY("Programm", "Zusatz laden"));
+  Extended(keys::kF1);
   EXPECT_TRUE(RunScript());
   EXPECT_EQ(hl::ReadCells(5, 21, static_cast<int>(first_line.size())), first_line);
 }
@@ -225,8 +235,15 @@ TEST_F(MainLoop, ReadEventKeepsOnlyEnterEscAndExtendedKeys) {
     int key;
   };
   const Case cases[] = {
-      {{13}, 13},   {{27}, 27}, {{0, 59}, 59}, {{0, 104}, 104}, {{'a'}, 255},
-      {{'7'}, 255}, {{0}, 255}, {{8}, 255},    {{}, 255},
+      {{keys::kEnter}, keys::kEnter},
+      {{keys::kEsc}, keys::kEsc},
+      {{keys::kExtended, keys::kF1}, keys::kF1},
+      {{keys::kExtended, keys::kAltF1}, keys::kAltF1},
+      {{'a'}, ui::kNoKey},
+      {{'7'}, ui::kNoKey},
+      {{keys::kExtended}, ui::kNoKey},
+      {{keys::kBackspace}, ui::kNoKey},
+      {{}, ui::kNoKey},
   };
   for (const Case& c : cases) {
     kb::Keyboard = {};
@@ -252,7 +269,7 @@ TEST_F(MainLoop, AClickOutsideTheMenusDropsPendingKeys) {
 
 TEST_F(MainLoop, HoldingTheButtonAfterACommandDoesNotRunItAgain) {
   Point(TitleX(1), kTitleY);
-  Point(TitleX(1), ItemY(11));  // "Zusatz entfernen"
+  Point(TitleX(1), ItemY("Programm", "Zusatz entfernen"));
   hl::PressButtons(1);
   hl::Wait(800);
   hl::ReleaseButtons(1);
@@ -270,9 +287,9 @@ TEST_F(MainLoop, HoldingTheButtonAfterACommandDoesNotRunItAgain) {
 TEST_F(MainLoop, EnterChoosesTheHighlightedItemAndRunsItsCommand) {
   Point(kAwayX, kAwayY);
   Alt(1);
-  Extended(ui::kKeyDown, 5);  // 2, 4, 5, 6, 7
-  Extended(ui::kKeyDown);     // 8 "Info über Zusatz"
-  KeyThenWait(ui::kKeyEnter);
+  Extended(keys::kDown, 5);  // 2, 4, 5, 6, 7
+  Extended(keys::kDown);     // 8 "Info über Zusatz"
+  KeyThenWait(keys::kEnter);
   EXPECT_TRUE(RunScript());
   EXPECT_EQ(ui::Menus.OpenMenu, 0);
   EXPECT_EQ(Message().substr(0, 44), "Eine Zusatztabelle wurde noch nicht geladen.");
@@ -280,7 +297,7 @@ TEST_F(MainLoop, EnterChoosesTheHighlightedItemAndRunsItsCommand) {
 
 TEST_F(MainLoop, ANutrientItemShowsItsInformation) {
   Point(TitleX(3), kTitleY);
-  hl::Click(TitleX(3), ItemY(1));
+  hl::Click(TitleX(3), ItemY("Vitamine", "Vitamin A"));
   EXPECT_TRUE(RunScript());
   EXPECT_EQ(ui::Menus.OpenMenu, 0);
   EXPECT_EQ(Message().substr(0, 34), "Nutrobix: Information über Stoffe."_cp.view());
@@ -290,15 +307,15 @@ TEST(MainLoopWithoutMouse, TheKeyboardAloneWorksTheMenus) {
   std::string console;
   platform::console::SetCapture(&console);
   testsupport::StartApplication(gfx::VGA, false);
-  hl::ExtendedKey(ui::kKeyAltF1);
+  hl::ExtendedKey(keys::kAltF1);
   hl::Wait(50);
   EXPECT_TRUE(hl::RunUntilInputEnds([] { app::RunMainLoop(); }));
   EXPECT_EQ(ui::Menus.OpenMenu, 1);
   EXPECT_EQ(ui::Menus.HighlightedItem, 1);
-  hl::ExtendedKey(ui::kKeyUp);
+  hl::ExtendedKey(keys::kUp);
   hl::Wait(50);
-  for (int i = 0; i < 15; ++i) hl::ExtendedKey(ui::kKeyDown), hl::Wait(30);
-  hl::Key(ui::kKeyEnter);
+  for (int i = 0; i < 15; ++i) hl::ExtendedKey(keys::kDown), hl::Wait(30);
+  hl::Key(keys::kEnter);
   EXPECT_FALSE(hl::RunUntilInputEnds([] { app::RunMainLoop(); }));
   EXPECT_TRUE(app::Shell.QuitRequested);
   ui::Menus = ui::MenuState{};
@@ -329,12 +346,12 @@ class WholeProgram : public testsupport::InTempDir {
 
 TEST_F(WholeProgram, ProgrammBeendenShutsDownInOrder) {
   hl::Wait(600);
-  hl::ExtendedKey(ui::kKeyAltF1);
+  hl::ExtendedKey(keys::kAltF1);
   hl::Wait(50);
-  hl::ExtendedKey(ui::kKeyUp);  // stays on the first item
+  hl::ExtendedKey(keys::kUp);  // stays on the first item
   hl::Wait(50);
-  for (int i = 0; i < 15; ++i) hl::ExtendedKey(ui::kKeyDown), hl::Wait(30);
-  hl::Key(ui::kKeyEnter);
+  for (int i = 0; i < 15; ++i) hl::ExtendedKey(keys::kDown), hl::Wait(30);
+  hl::Key(keys::kEnter);
   EXPECT_EQ(app::Run(), 0);
   EXPECT_TRUE(app::Shell.QuitRequested);
   EXPECT_FALSE(ui::Menus.MenuBarVisible);

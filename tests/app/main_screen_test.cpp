@@ -78,9 +78,9 @@ TEST_F(OnMainScreen, TheChimeRisesInFiveTones) {
     SCOPED_TRACE(i);
     const auto n = static_cast<int>(i + 1);
     EXPECT_EQ(tones[i].frequency, 100 * n + 100);
-    EXPECT_EQ(tones[i].duration_ms, static_cast<std::uint64_t>(20 * n));
+    EXPECT_EQ(tones[i].durationMs, static_cast<std::uint64_t>(20 * n));
     // Each tone and its pause take 100 ms.
-    EXPECT_EQ(tones[i].start_ms - tones[0].start_ms, 100 * i);
+    EXPECT_EQ(tones[i].startMs - tones[0].startMs, 100 * i);
   }
 }
 

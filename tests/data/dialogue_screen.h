@@ -8,11 +8,12 @@
 #include <string>
 
 #include "data/food_files.h"
+#include "data/reset.h"
 #include "platform/text.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/screen_fixture.h"
-#include "ui/message_window.h"
+#include "ui/dialogue.h"
 
 namespace testsupport {
 
@@ -40,7 +41,7 @@ class DialogueTest : public InTempDir {
     InTempDir::SetUp();
     platform::console::SetCapture(&console_);
     WriteBaseFiles();
-    data::Foods = data::FoodTables{};
+    data::ResetDataState();
     ASSERT_TRUE(data::LoadInfoTexts());
     ASSERT_TRUE(data::LoadBaseNames());
     ASSERT_TRUE(data::OpenBaseValues());

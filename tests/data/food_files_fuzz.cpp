@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "data/food_files.h"
-#include "editor/product_lookup.h"
+#include "data/food_names.h"
 #include "platform/console.h"
 #include "tests/support/fuzz_support.h"
 
@@ -34,7 +34,7 @@ void LoadAndWalk(std::int16_t count, std::size_t namesSize, std::size_t valuesSi
     const platform::Text255 name = data::NameText(record);
     Check(name.size() <= 39 && name.size() <= record.length);
     Check(name.view() == std::string_view(record.text.data(), name.size()));
-    const platform::Text255 folded = editor::FoldName(name.view());
+    const platform::Text255 folded = data::FoldName(name.view());
     Check(folded.size() >= name.size() && folded.size() <= 255);
   }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dos_keys.h"
 #include "tests/editor/editor_screen.h"
 
 namespace {
@@ -93,7 +94,7 @@ TEST_F(Compose, GramAmounts) {
   for (const Case& c : cases) {
     Editor = editor::EditorContents{};
     ui::ClearMainWindow();
-    Type(std::string("1\r") + c.typed + (c.typed[0] == 27 ? "" : "\r"));
+    Type(std::string("1\r") + c.typed + (c.typed[0] == platform::keys::kEsc ? "" : "\r"));
     if (c.grams < 0) Type("7\r");
     Type("0\rX\r");
     EXPECT_TRUE(Compose_()) << c.typed;

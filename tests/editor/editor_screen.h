@@ -13,13 +13,15 @@
 #include "data/catalogue.h"
 #include "data/food_files.h"
 #include "editor/editor_contents.h"
+#include "editor/reset.h"
+#include "platform/dos_keys.h"
 #include "platform/headless/headless.h"
 #include "platform/keyboard.h"
 #include "platform/text.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/screen_fixture.h"
-#include "ui/message_window.h"
+#include "ui/dialogue.h"
 
 namespace testsupport {
 
@@ -59,11 +61,10 @@ class EditorScreen : public InTempDir {
     const auto foods = EditorFoods();
     WriteFile("PRONAMEN.DAT", NamesFileBytes(foods));
     WriteFile("PROWERTE.DAT", ValuesFileBytes(foods));
-    data::Foods = data::FoodTables{};
+    editor::ResetEditorState();
     data::FillDailyDoseTable();
     ASSERT_TRUE(data::LoadBaseNames());
     ASSERT_TRUE(data::OpenBaseValues());
-    editor::Editor = editor::EditorContents{};
     StartScreen();
     OpenDialogueWindows();
   }
@@ -81,7 +82,7 @@ class EditorScreen : public InTempDir {
     return !platform::headless::RunUntilInputEnds(command);
   }
   static void Type(std::string_view utf8) { platform::headless::Type(utf8); }
-  static void Esc() { platform::headless::Key(27); }
+  static void Esc() { platform::headless::Key(platform::keys::kEsc); }
 
   static std::string Row(int row) { return EditorWindowRow(ui::Dialogue.MainWindow, row); }
   static std::string Message() { return EditorWindowRow(ui::Dialogue.MessageWindow, 0); }

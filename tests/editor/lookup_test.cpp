@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dos_keys.h"
 #include "tests/editor/editor_screen.h"
 
 namespace {
@@ -103,7 +104,7 @@ TEST_F(Listing, ThirtyMatchesArePagedFourteenFourteenTwo) {
 
   // A cursor key sends two codes and counts as one press.
   Type(" ");
-  platform::headless::ExtendedKey(platform::keyboard::kDown);
+  platform::headless::ExtendedKey(platform::keys::kDown);
   EXPECT_FALSE(List("KÄSE"));
   EXPECT_EQ(Rows(0, 3),
             (std::vector<std::string>{" 32. KÄSE SORTE 29", " 33. KÄSE SORTE 30",

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "data/food_names.h"
 #include "editor/product_entry.h"
 #include "editor/product_lookup.h"
 
@@ -22,12 +23,12 @@ TEST(FoldName, UpperCaseUmlautsAndColons) {
       {"ÄÖÜ"_cp, "ÄÖÜ"_cp},
       {""_cp, ""_cp},
   };
-  for (const Case& c : cases) EXPECT_EQ(editor::FoldName(c.in.view()), c.out) << c.in.view();
+  for (const Case& c : cases) EXPECT_EQ(data::FoldName(c.in.view()), c.out) << c.in.view();
 }
 
 TEST(FoldName, ResultIsCutAt255) {
   const std::string colons(100, ':');
-  EXPECT_EQ(editor::FoldName(colons).size(), 255u);
+  EXPECT_EQ(data::FoldName(colons).size(), 255u);
 }
 
 TEST(ParseWholeNumber, Cases) {

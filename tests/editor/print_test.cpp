@@ -2,10 +2,10 @@
 // on a machine without any printer.
 #include <gtest/gtest.h>
 
-#include "editor/edit_menu.h"
 #include "editor/report_output.h"
 #include "tests/editor/editor_screen.h"
 #include "tests/editor/expected_reports.h"
+#include "tests/support/menu_items.h"
 #include "tests/support/printout.h"
 
 namespace {
@@ -31,7 +31,7 @@ class Printing : public testsupport::EditorScreen {
 
 TEST_F(Printing, TheReportIsPrintedAsOneJobInUtf8) {
   HoldFruehstueck();
-  ASSERT_TRUE(Finishes([] { editor::HandleEditMenu(6); }));
+  ASSERT_TRUE(Finishes([] { testsupport::ChooseItem("Edit", "Edit ausdrucken"); }));
   EXPECT_EQ(Message(), "Druckerausgabe beendet.");
   EXPECT_EQ(testsupport::TakePrintout(), platform::Cp437ToUtf8(testsupport::ExpectedMenuReport()));
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "editor/totals.h"
+#include "platform/dos_keys.h"
 #include "platform/sound.h"
 #include "tests/editor/editor_screen.h"
 
@@ -68,7 +69,7 @@ TEST_F(ProductEntry, ValuesAcceptedAndRefused) {
     platform::headless::Install();
     ui::ClearMainWindow();
     Type("P\r");
-    Type(std::string(c.typed) + (c.typed[0] == 27 ? "" : "\r"));
+    Type(std::string(c.typed) + (c.typed[0] == platform::keys::kEsc ? "" : "\r"));
     if (c.value < 0) Type("1\r");
     for (int i = 1; i < 30; ++i) Type("\r");
     EXPECT_TRUE(Enter()) << c.typed;

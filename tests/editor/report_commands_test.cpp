@@ -10,11 +10,12 @@
 #include <csignal>
 #include <filesystem>
 
-#include "editor/edit_menu.h"
 #include "editor/product_entry.h"
+#include "platform/dos_keys.h"
 #include "tests/editor/editor_screen.h"
 #include "tests/editor/expected_reports.h"
 #include "tests/support/fault_sweep.h"
+#include "tests/support/menu_items.h"
 
 namespace {
 
@@ -269,7 +270,7 @@ TEST_F(Reports, ScreenReportPagesOfTheTotals) {
   EXPECT_EQ(Row(14), "");
   EXPECT_EQ(Row(15), "Weitere Inhaltsstoffe folgen - bitte eine Taste drücken.");
   Type("xxx");
-  platform::headless::ExtendedKey(platform::keyboard::kF1);  // one press, two codes
+  platform::headless::ExtendedKey(platform::keys::kF1);  // one press, two codes
   EXPECT_TRUE(Run(editor::ShowReport));
   EXPECT_EQ(Row(2), "Vitamin E         12 mg          0.00 mg          0.00 %");
   EXPECT_EQ(Row(7), "Biotin           130 ug          0.00 ug          0.00 %");
@@ -307,19 +308,22 @@ TEST_F(Reports, ClearingEmptiesTheEditorAndKeepsTheRest) {
 }
 
 TEST_F(Reports, TheEditMenuRunsItsItems) {
-  // Item 2 composes, item 7 saves, item 1 is refused while the menu is held, item 9 empties.
+  // Composing, saving, a refused product entry while the menu is held, then emptying.
+  const std::int16_t menu = testsupport::MenuNumber("Edit");
   Type("2\r50\r0\rBROTZEIT\r");
-  ASSERT_TRUE(Finishes([] { editor::HandleEditMenu(2); }));
+  ASSERT_TRUE(Finishes([] { testsupport::ChooseItem("Edit", "Editiere Menü"); }));
   EXPECT_EQ(Editor.IngredientCount, 1);
-  ASSERT_TRUE(Finishes([] { editor::HandleEditMenu(7); }));
+  ASSERT_TRUE(Finishes([] { testsupport::ChooseItem("Edit", "Edit abspeichern"); }));
   EXPECT_EQ(Files(), std::vector<std::string>{"BROTZEIT.MEN"});
-  ASSERT_TRUE(Finishes([] { editor::HandleEditMenu(1); }));
+  ASSERT_TRUE(Finishes([] { testsupport::ChooseItem("Edit", "Editiere Produkt"); }));
   EXPECT_EQ(Row(0), "Sie müssen erst das letzte Menü/Produkt löschen!");
-  for (int separator : {3, 5, 8, 0, -1, 12})
-    ASSERT_TRUE(Finishes([&] { editor::HandleEditMenu(static_cast<std::int16_t>(separator)); }))
-        << separator;
+  // The separators, no item, and an item past the menu's last do nothing.
+  std::vector<std::int16_t> nothing = testsupport::SeparatorItems("Edit");
+  nothing.insert(nothing.end(), {0, -1, 12});
+  for (std::int16_t separator : nothing)
+    ASSERT_TRUE(Finishes([&] { app::DispatchMenu(menu, separator); })) << separator;
   EXPECT_EQ(Editor.IngredientCount, 1);
-  ASSERT_TRUE(Finishes([] { editor::HandleEditMenu(9); }));
+  ASSERT_TRUE(Finishes([] { testsupport::ChooseItem("Edit", "Edit löschen"); }));
   EXPECT_TRUE(editor::EditorIsEmpty());
 }
 

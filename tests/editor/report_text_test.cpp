@@ -1,5 +1,6 @@
 // The report text for printer and file, and the report file's name.
 #include "editor/report_output.h"
+#include "editor/reset.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +21,14 @@ class ReportText : public testsupport::InTempDir {
         {"Apfel:Paradeisapfel", {100, 200, 0.3}}, {"BROT", {100, 1000, 8}}, {"MILCH", {100, 270}}};
     while (foods.size() < 645) foods.push_back({"X", {100}});
     testsupport::WriteFile("PROWERTE.DAT", testsupport::ValuesFileBytes(foods));
-    data::Foods = data::FoodTables{};
+    editor::ResetEditorState();
     for (std::size_t i = 0; i < foods.size(); ++i)
       data::Foods.NameTable[i + 1] = data::MakeNameRecord(platform::Text255(foods[i].name));
     ASSERT_TRUE(data::OpenBaseValues());
     data::FillDailyDoseTable();
-    Editor = editor::EditorContents{};
   }
   void TearDown() override {
-    data::Foods = data::FoodTables{};
+    editor::ResetEditorState();
     InTempDir::TearDown();
   }
 };

@@ -7,6 +7,7 @@
 
 #include "data/food_files.h"
 #include "editor/editor_contents.h"
+#include "editor/reset.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/temp_dir.h"
 
@@ -24,16 +25,15 @@ class Totals : public testsupport::InTempDir {
   void UseFoods(std::vector<FixtureFood> foods) {
     while (foods.size() < 645) foods.push_back({"X", {100}});
     testsupport::WriteFile("PROWERTE.DAT", testsupport::ValuesFileBytes(foods));
-    data::Foods = data::FoodTables{};
+    editor::ResetEditorState();
     ASSERT_TRUE(data::OpenBaseValues());
     data::FillDailyDoseTable();
-    Editor = editor::EditorContents{};
   }
   void Add(data::ProductNumber product, std::int16_t grams) {
     Editor.Ingredients[static_cast<std::size_t>(Editor.IngredientCount++)] = {product, grams};
   }
   void TearDown() override {
-    data::Foods = data::FoodTables{};
+    editor::ResetEditorState();
     InTempDir::TearDown();
   }
 };

@@ -12,12 +12,14 @@
 #include "info/panel_texts.h"
 #include "info/panels.h"
 #include "platform/device.h"
+#include "platform/dos_keys.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "tests/data/dialogue_screen.h"
+#include "tests/support/menu_items.h"
 #include "ui/graphics_start.h"
 #include "ui/menus.h"
 
@@ -58,26 +60,45 @@ class InfoCommands : public testsupport::DialogueTest {
 
 TEST_F(InfoCommands, FirstAndLastItemsShowSectionsZeroAnd27) {
   ui::OpenPullDown(3);
-  info::HandleVitaminMenu(1);
+  testsupport::ChooseItem("Vitamine", "Vitamin A");
   EXPECT_EQ(ui::Menus.OpenMenu, 0);  // the handler closes the pull-down first
   EXPECT_EQ(MessageText(), "Nutrobix: Information über Stoffe.");
   EXPECT_EQ(MainRow(0), "Abschnitt 0");
   EXPECT_EQ(MainRow(1), "");
   EXPECT_EQ(ui::Dialogue.MainWindowLine, 15);
-  info::HandleMineralMenu(11);
+  testsupport::ChooseItem("Mineral", "Zink");
   EXPECT_EQ(MainRow(0), "Abschnitt 27");
   // Items of the other two menus run through the sections in bar order.
-  info::HandleVitaminMenu2(1);
+  testsupport::ChooseItem("Vitamine", "Niacin");
   EXPECT_EQ(MainRow(0), "Abschnitt 9");
-  info::HandleNutrientMenu(4);
+  testsupport::ChooseItem("N-Stoffe", "Ballaststoffe");
   EXPECT_EQ(MainRow(0), "Abschnitt 16");
 }
 
 TEST_F(InfoCommands, AnItemWithoutSectionShowsNothing) {
   ui::AppendMainLine("vorher"_cp, false);
-  info::HandleVitaminMenu(10);
+  app::DispatchMenu(testsupport::MenuNumber("Vitamine"), 10);  // past its last item
   EXPECT_EQ(MainRow(0), "vorher");
   EXPECT_EQ(MessageText(), "");
+}
+
+TEST_F(InfoCommands, ItemsSelectTheirSections) {
+  struct Case {
+    const char* title;
+    const char* text;
+    const char* row;
+  };
+  // The sections run through the four menus in bar order and item order.
+  const Case cases[] = {
+      {"Vitamine", "Vitamin A", "Abschnitt 0"}, {"Vitamine", "Vitamin K", "Abschnitt 8"},
+      {"Vitamine", "Niacin", "Abschnitt 9"},    {"Vitamine", "Biotin", "Abschnitt 12"},
+      {"N-Stoffe", "Eiweiße", "Abschnitt 13"},  {"N-Stoffe", "Ballaststoffe", "Abschnitt 16"},
+      {"Mineral", "Natrium", "Abschnitt 17"},   {"Mineral", "Zink", "Abschnitt 27"},
+  };
+  for (const Case& c : cases) {
+    testsupport::ChooseItem(c.title, c.text);
+    EXPECT_EQ(MainRow(0), c.row) << c.text;
+  }
 }
 
 TEST_F(InfoCommands, SeventeenLinesLeaveOnlyTheLastOnScreen) {
@@ -109,11 +130,11 @@ TEST_F(InfoCommands, ALineWiderThanTheWindowTakesItsRowUndrawn) {
 TEST_F(InfoCommands, AShortFileShowsMissingSectionsEmpty) {
   UseBlock("Nur eins\r\n$\r\nZwei ohne Ende\r\n");
   ui::AppendMainLine("alt"_cp, false);
-  info::HandleMineralMenu(11);
+  testsupport::ChooseItem("Mineral", "Zink");
   EXPECT_EQ(MessageText(), "Nutrobix: Information über Stoffe.");
   EXPECT_EQ(MainRow(0), "");
   EXPECT_EQ(ui::Dialogue.MainWindowLine, 15);
-  info::HandleVitaminMenu(2);  // the unclosed section ends with the block
+  testsupport::ChooseItem("Vitamine", "Vitamin B1");  // the unclosed section ends with the block
   EXPECT_EQ(MainRow(0), "Zwei ohne Ende");
   // The padding of blanks after it is one long line: cut at 255, too wide to draw.
   EXPECT_EQ(MainRow(1), "");
@@ -144,8 +165,8 @@ class OnlineHelp : public InfoCommands {
 };
 
 TEST_F(OnlineHelp, NineLinesPutTheClosingLineInRow10) {
-  headless::Key(27);
-  info::ShowHelp(1, 4);
+  headless::Key(platform::keys::kEsc);
+  info::ShowHelp(testsupport::HelpOf("Programm", "Zusatz laden"));
   ASSERT_EQ(g_helpRows.size(), 11u);
   EXPECT_EQ(g_helpRows[0], "Dieser Menüpunkt ermöglicht Ihnen das");
   EXPECT_EQ(g_helpRows[8], "müssen Sie den Menüpunkt anwählen!");
@@ -156,8 +177,9 @@ TEST_F(OnlineHelp, NineLinesPutTheClosingLineInRow10) {
 }
 
 TEST_F(OnlineHelp, APairWithoutEntryShowsTheBlankAndTheClosingLine) {
-  headless::Key(27);
-  info::ShowHelp(1, 3);
+  headless::Key(platform::keys::kEsc);
+  info::ShowHelp(app::HelpOfItem(testsupport::MenuNumber("Programm"),
+                                 testsupport::SeparatorItems("Programm").at(0)));
   ASSERT_EQ(g_helpRows.size(), 11u);
   EXPECT_EQ(g_helpRows[0], "");
   EXPECT_EQ(g_helpRows[1], "<ESC> oder Mausklick beendet die Hilfe.");
@@ -165,9 +187,9 @@ TEST_F(OnlineHelp, APairWithoutEntryShowsTheBlankAndTheClosingLine) {
 }
 
 TEST_F(OnlineHelp, ANutrientItemShowsTheFrameWithItsName) {
-  headless::Key(27);
-  info::ShowHelp(6, 7);
-  const std::vector<Text255> lines = info::HelpLines(6, 7);
+  headless::Key(platform::keys::kEsc);
+  info::ShowHelp(testsupport::HelpOf("Mineral", "Jod"));
+  const std::vector<Text255> lines = info::HelpLines(testsupport::HelpOf("Mineral", "Jod"));
   ASSERT_EQ(g_helpRows.size(), 11u);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::string line = platform::Cp437ToUtf8(lines[i].view());
@@ -182,7 +204,7 @@ TEST_F(OnlineHelp, AClickClosesItAndThePullDownIsBackWithItsHighlight) {
   ui::HighlightMenuItem(4, 1);
   const std::vector<std::uint8_t> before = headless::Picture();
   headless::Click(330, 170);
-  info::ShowHelp(1, 4);
+  info::ShowHelp(testsupport::HelpOf("Programm", "Zusatz laden"));
   EXPECT_EQ(g_helpRows.size(), 11u);
   EXPECT_EQ(headless::Picture(), before);
   EXPECT_EQ(ui::Menus.OpenMenu, 1);
@@ -196,11 +218,12 @@ TEST_F(OnlineHelp, AClickClosesItAndThePullDownIsBackWithItsHighlight) {
 }
 
 TEST_F(OnlineHelp, OtherKeysLeaveItOpen) {
-  headless::ExtendedKey(platform::keyboard::kDown);
+  headless::ExtendedKey(platform::keys::kDown);
   headless::Key('a');
-  headless::Key(13);
+  headless::Key(platform::keys::kEnter);
   // The script ends while the help still waits for ESC or a click.
-  EXPECT_TRUE(headless::RunUntilInputEnds([] { info::ShowHelp(2, 1); }));
+  EXPECT_TRUE(headless::RunUntilInputEnds(
+      [] { info::ShowHelp(testsupport::HelpOf("Edit", "Editiere Produkt")); }));
   EXPECT_GE(ui::Dialogue.HelpWindow, 0);
   EXPECT_TRUE(platform::keyboard::Keyboard.Pending.empty());  // each key was read and dropped
   ui::CloseWindow(ui::Dialogue.HelpWindow);
@@ -211,7 +234,8 @@ TEST_F(OnlineHelp, ADriverReportingNoButtonsDoesNotCloseIt) {
   platform::mouse::Driver.ReportedButtons = 0xFFFF;
   ui::Graphics.MouseButtons = 0;  // the next access resets the driver again
   platform::mouse::RealButtons(0);
-  EXPECT_TRUE(headless::RunUntilInputEnds([] { info::ShowHelp(1, 4); }));
+  EXPECT_TRUE(headless::RunUntilInputEnds(
+      [] { info::ShowHelp(testsupport::HelpOf("Programm", "Zusatz laden")); }));
   EXPECT_GE(ui::Dialogue.HelpWindow, 0);
   ui::CloseWindow(ui::Dialogue.HelpWindow);
 }
@@ -221,8 +245,8 @@ TEST_F(OnlineHelp, WithoutRoomForItsWindowItTouchesNothing) {
   const std::vector<std::uint8_t> before = headless::Picture();
   const ui::DialogueState dialogue = ui::Dialogue;
   platform::heap::Heap.FreeBytes = 1000;  // not enough to save the screen under the window
-  headless::Key(27);
-  info::ShowHelp(1, 4);
+  headless::Key(platform::keys::kEsc);
+  info::ShowHelp(testsupport::HelpOf("Programm", "Zusatz laden"));
   platform::heap::Heap.FreeBytes = platform::heap::kHeapBytes;
   EXPECT_EQ(headless::Picture(), before);
   EXPECT_EQ(ui::Dialogue.HelpWindow, dialogue.HelpWindow);
@@ -291,7 +315,7 @@ TEST_F(Panels, SmallMovesAndClicksKeepThePanelSixPixelsCloseIt) {
 
 TEST_F(Panels, TheClosingKeyHasNoFurtherEffect) {
   const std::vector<std::uint8_t> before = headless::Picture();
-  headless::Key(27);
+  headless::Key(platform::keys::kEsc);
   info::ShowCreditsPanel();
   EXPECT_FALSE(platform::keyboard::KeyPressed());
   EXPECT_EQ(ui::Menus.OpenMenu, 0);

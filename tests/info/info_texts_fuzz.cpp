@@ -1,5 +1,5 @@
 // libFuzzer target for the information texts: any block of 12 615 bytes yields sections
-// whose lines come from inside the block, for every section number and menu item.
+// whose lines come from inside the block, for every section number.
 #include <cstdint>
 
 #include "data/food_files.h"
@@ -55,10 +55,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  for (int menu = -1; menu <= 8; ++menu)
-    for (int item = -1; item <= 30; ++item) {
-      const int section = info::SectionOfItem(menu, item);
-      Check(section == -1 || (section >= 0 && section <= 27));
-    }
   return 0;
 }

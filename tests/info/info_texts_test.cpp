@@ -70,15 +70,4 @@ TEST(InfoTexts, ADamagedBlockIsNeverReadPastItsEnd) {
   EXPECT_TRUE(Lines(1).empty());
 }
 
-TEST(InfoTexts, ItemsSelectTheirSections) {
-  struct Case {
-    int menu, item, section;
-  };
-  const Case cases[] = {{3, 1, 0},  {3, 9, 8},  {3, 10, -1}, {4, 1, 9},   {4, 4, 12},
-                        {5, 1, 13}, {5, 4, 16}, {6, 1, 17},  {6, 11, 27}, {6, 12, -1},
-                        {6, 0, -1}, {2, 1, -1}, {7, 1, -1}};
-  for (const Case& c : cases)
-    EXPECT_EQ(info::SectionOfItem(c.menu, c.item), c.section) << c.menu << "/" << c.item;
-}
-
 }  // namespace

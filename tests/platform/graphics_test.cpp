@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless.h"
+#include "platform/reset.h"
 
 namespace {
 
@@ -14,9 +15,8 @@ class Graphics : public ::testing::Test {
  protected:
   void SetUp() override { Start(gfx::VGA, 1); }
   static void Start(int driver, int mode) {
+    platform::ResetPlatformState();
     platform::headless::Install();
-    gfx::Adapter = {};
-    gfx::Screen = {};
     gfx::registerbgidriver(gfx::DriverImage::CgaMcga);
     gfx::registerbgidriver(gfx::DriverImage::Herc);
     gfx::registerbgidriver(gfx::DriverImage::EgaVga);

@@ -7,10 +7,12 @@
 #include <filesystem>
 
 #include "platform/device.h"
+#include "platform/dos_keys.h"
 #include "platform/graphics.h"
 #include "platform/heap.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/reset.h"
 #include "platform/sound.h"
 #include "tests/support/temp_dir.h"
 
@@ -24,10 +26,8 @@ class Headless : public testsupport::InTempDir {
  protected:
   void SetUp() override {
     InTempDir::SetUp();
+    platform::ResetPlatformState();
     hl::Install();
-    gfx::Adapter = {};
-    gfx::Screen = {};
-    platform::mouse::Driver = {};
     gfx::registerbgidriver(gfx::DriverImage::EgaVga);
     int d = gfx::VGA, m = 1;
     gfx::initgraph(d, m, "");
@@ -42,8 +42,8 @@ std::vector<int> DrainKeys() {
 
 TEST_F(Headless, KeysArriveInOrderAsDosCodes) {
   hl::Type("Aü€ß");  // the euro sign has no CP437 form and is dropped
-  hl::ExtendedKey(kb::kF1);
-  hl::Key(27);
+  hl::ExtendedKey(platform::keys::kF1);
+  hl::Key(platform::keys::kEsc);
   EXPECT_EQ(kb::ReadKey(), 'A');
   EXPECT_EQ(kb::ReadKey(), 129);
   EXPECT_EQ(kb::ReadKey(), 225);

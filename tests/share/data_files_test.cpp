@@ -6,12 +6,16 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "data/food_files.h"
-#include "editor/product_lookup.h"
+#include "data/food_names.h"
+#include "info/panel_texts.h"
 #include "tests/support/temp_dir.h"
+#include "tools/shipped_files.h"
+#include "tools/table_pairs.h"
 #include "tools/table_tool.h"
 
 namespace {
@@ -41,9 +45,15 @@ const BaseTable& Base() {
   return table;
 }
 
-// The BLS codes of the selection, in product order.
-std::vector<std::string> SelectionCodes() {
-  std::vector<std::string> codes;
+// One row of the selection: the BLS code and the slots it leaves out ("Ohne").
+struct SelectionRow {
+  std::string code;
+  std::set<int> leftOut;
+};
+
+// The rows of the selection, in product order.
+std::vector<SelectionRow> Selection() {
+  std::vector<SelectionRow> rows;
   const std::string text = Bytes(kShare / "quellen" / "auswahl.csv");
   std::size_t pos = 0;
   bool header = true;
@@ -57,8 +67,23 @@ std::vector<std::string> SelectionCodes() {
       header = false;
       continue;
     }
-    codes.push_back(line.substr(0, line.find(';')));
+    SelectionRow row;
+    row.code = line.substr(0, line.find(';'));
+    const std::size_t ohne = line.find(';', line.find(';') + 1);
+    std::istringstream columns(ohne == std::string::npos ? "" : line.substr(ohne + 1));
+    for (std::string column; columns >> column;) {
+      const auto slot = tools::SlotOfColumn(column);
+      EXPECT_TRUE(slot) << row.code << " " << column;
+      if (slot) row.leftOut.insert(*slot);
+    }
+    rows.push_back(row);
   }
+  return rows;
+}
+
+std::vector<std::string> SelectionCodes() {
+  std::vector<std::string> codes;
+  for (const auto& row : Selection()) codes.push_back(row.code);
   return codes;
 }
 
@@ -96,7 +121,7 @@ TEST(ShippedFoods, NamesAreUniqueUpperCaseAndFitTheWindow) {
       EXPECT_TRUE(b != 129 && b != 132 && b != 148) << "lower case umlaut";
     }
     // An ingredient line puts nine characters before the folded name in a 74-column row.
-    EXPECT_LE(editor::FoldName(text).size() + 9, 74u);
+    EXPECT_LE(data::FoldName(text).size() + 9, 74u);
   }
 }
 
@@ -117,18 +142,19 @@ TEST(ShippedFoods, EveryValueDecodesAndThePortionIs100Grams) {
   }
 }
 
-// The shipped values are the source values: absent exactly where the extract gives none,
-// otherwise equal within the three significant digits of the packed format.
+// The shipped values are the source values: absent exactly where the extract gives none or
+// the selection leaves the value out, otherwise equal within the three significant digits
+// of the packed format.
 TEST(ShippedFoods, ValuesAreTheSourceValues) {
-  const auto codes = SelectionCodes();
-  ASSERT_EQ(codes.size(), Base().values.size());
-  for (std::size_t i = 0; i < codes.size(); ++i) {
-    const tools::BlsFood* food = tools::FindBlsFood(Bls(), codes[i]);
-    ASSERT_NE(food, nullptr) << codes[i];
+  const auto rows = Selection();
+  ASSERT_EQ(rows.size(), Base().values.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const tools::BlsFood* food = tools::FindBlsFood(Bls(), rows[i].code);
+    ASSERT_NE(food, nullptr) << rows[i].code;
     for (int s = 1; s <= data::kSlotCount; ++s) {
-      SCOPED_TRACE(codes[i] + " slot " + std::to_string(s));
+      SCOPED_TRACE(rows[i].code + " slot " + std::to_string(s));
       const data::PackedValue w = data::SlotWord(Base().values[i], s);
-      if (!food->slots[s]) {
+      if (!food->slots[s] || rows[i].leftOut.count(s)) {
         EXPECT_EQ(w & 0x8000, 0);
         continue;
       }
@@ -138,12 +164,26 @@ TEST(ShippedFoods, ValuesAreTheSourceValues) {
   }
 }
 
+// Two foods with the same 29 values are one food in two slots (a copied source row); such a
+// pair is one food with both names.
+TEST(ShippedFoods, NoTwoFoodsShareAllTheirValues) {
+  std::map<std::string, std::size_t> seen;
+  for (std::size_t i = 0; i < Base().values.size(); ++i) {
+    const auto& bytes = Base().values[i].bytes;
+    const std::string nutrients(reinterpret_cast<const char*>(bytes.data()) + 2, 58);
+    const auto [it, fresh] = seen.emplace(nutrients, i);
+    EXPECT_TRUE(fresh) << platform::Cp437ToUtf8(data::NameText(Base().names[i]).view())
+                       << " has the values of "
+                       << platform::Cp437ToUtf8(data::NameText(Base().names[it->second]).view());
+  }
+}
+
 // Energy against the factors of the food labelling rules: 17 kJ/g protein and available
 // carbohydrate, 37 kJ/g fat, 8 kJ/g fibre, 29 kJ/g alcohol (from the source, since the
 // records do not hold it). The BLS also counts organic acids, which the records lack; the
 // foods rich in them are the reviewed exceptions.
 TEST(ShippedFoods, EnergyMatchesTheMacronutrients) {
-  const std::set<std::string> organicAcids = {"ZITRONE", "LIMETTE", "ZITRONENSAFT", "APFELESSIG",
+  const std::set<std::string> organicAcids = {"ZITRONEN", "LIMETTEN", "ZITRONENSAFT", "APFELESSIG",
                                               "MARACUJA :PASSIONSFRUCHT"};
   const auto codes = SelectionCodes();
   ASSERT_EQ(codes.size(), Base().values.size());
@@ -205,6 +245,38 @@ TEST(ShippedInfoTexts, LayoutFitsTheMainWindowAndTheBlock) {
   EXPECT_EQ(std::count(file.begin(), file.end(), '$'), 28);
 }
 
+// The advice a user must not miss: what a vegan, a woman before pregnancy, someone on
+// potassium-holding drugs or on vitamin-K antagonists and everyone salting needs to know.
+TEST(ShippedInfoTexts, KeepTheSafetyAdvice) {
+  std::string text;
+  ASSERT_TRUE(tools::ReadBytes(kShare / "quellen" / "vitainfo.txt", text));
+  std::vector<std::string> sections(1);
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (line == "$")
+      sections.emplace_back();
+    else
+      sections.back() += line + " ";
+  }
+  ASSERT_GE(sections.size(), 28u);
+  const std::vector<std::pair<int, const char*>> advice = {
+      {4, "vegan isst, braucht ein B12-Präparat"},
+      {10, "400 ug Folsäure"},
+      {8, "Vitamin-K-Antagonisten"},
+      {18, "ACE-Hemmer"},
+      {18, "Salzersatz"},
+      {17, "höchstens 6 g Salz"},
+      {13, "seit der ersten Fassung des Programms"},
+      {0, "Retinol- Äquivalente"},
+  };
+  for (const auto& [section, words] : advice)
+    EXPECT_NE(sections[static_cast<std::size_t>(section)].find(words), std::string::npos)
+        << "section " << section << ": " << words;
+}
+
 TEST(ShippedAdditionalTable, IsAnEmptyPair) {
   EXPECT_EQ(fs::file_size(kShare / "ZUSNAMEN.DAT"), 0u);
   EXPECT_EQ(fs::file_size(kShare / "ZUSWERTE.DAT"), 0u);
@@ -214,6 +286,22 @@ TEST(ShippedAttribution, NamesTheSourceLicenceAndTheChanges) {
   const std::string text = Bytes(kShare / "QUELLEN.md");
   for (const char* part : {"Max Rubner-Institut", "CC BY 4.0", "10.25826/Data20251217-134202-0",
                            "Geändert", "https://creativecommons.org/licenses/by/4.0/"})
+    EXPECT_NE(text.find(part), std::string::npos) << part;
+}
+
+// The credits panel has room for the source's name only; it points to the shipped notice.
+TEST(ShippedAttribution, TheCreditsPanelPointsToTheNotice) {
+  std::string panel;
+  for (const auto& line : info::CreditsPanelTexts()) panel += std::string(line.view()) + " ";
+  EXPECT_NE(panel.find("QUELLEN.md"), std::string::npos) << panel;
+  EXPECT_TRUE(fs::exists(kShare / "QUELLEN.md"));
+}
+
+// The notice describes the extract's columns and units and names where it came from.
+TEST(ShippedAttribution, DescribesTheExtractAndItsOrigin) {
+  const std::string text = Bytes(kShare / "QUELLEN.md");
+  for (const char* part : {"Vaeterchen-Host/seda", "data/bls_foods.sqlite", "`vitamin_b6` (µg)",
+                           "`fluoride`", "je 100 g", "leeres Feld"})
     EXPECT_NE(text.find(part), std::string::npos) << part;
 }
 

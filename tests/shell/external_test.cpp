@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/main_loop.h"
+#include "app/table_commands.h"
 #include "data/additional_tables.h"
 #include "data/food_files.h"
 #include "editor/editor_contents.h"
@@ -62,7 +64,7 @@ struct PathWith {
 // What the screen showed while the error box was open, and when.
 struct BoxSighting {
   std::string reason;
-  std::uint64_t first_ms = 0, last_ms = 0;
+  std::uint64_t firstMs = 0, lastMs = 0;
 };
 BoxSighting g_box;
 bool (*g_pump)() = nullptr;
@@ -74,9 +76,9 @@ void LookForTheBox() {
       std::string reason = platform::Cp437ToUtf8(headless::ReadCells(9, 16, 49));
       while (!reason.empty() && reason.back() == ' ') reason.pop_back();
       g_box.reason = reason;
-      g_box.first_ms = headless::NowMs();
+      g_box.firstMs = headless::NowMs();
     }
-    g_box.last_ms = headless::NowMs();
+    g_box.lastMs = headless::NowMs();
   }
 }
 bool PumpWatchingTheBox() {
@@ -95,11 +97,8 @@ class External : public testsupport::InTempDir {
     InTempDir::SetUp();
     platform::console::SetCapture(&console_);
     testsupport::WriteBaseFiles();
-    data::Foods = data::FoodTables{};
-    data::Additional = data::AdditionalTableState{};
+    testsupport::StartApplication();  // every record back to its start
     ASSERT_TRUE(data::LoadInfoTexts() && data::LoadBaseNames() && data::OpenBaseValues());
-    testsupport::StartApplication();
-    shell::External = shell::ExternalState{};
     g_box = BoxSighting{};
   }
   void TearDown() override {
@@ -215,7 +214,7 @@ TEST_F(External, AMissingViewerShowsTheErrorBoxAfterTheChime) {
   // A loaded table and a menu in the editor, which must survive the run.
   testsupport::WriteFile("ZUSNAMEN.DAT", testsupport::NamesFileBytes({{"EIGEN", {100, 5}}}));
   testsupport::WriteFile("ZUSWERTE.DAT", testsupport::ValuesFileBytes({{"EIGEN", {100, 5}}}));
-  data::LoadAdditionalTable("ZUSNAMEN.DAT"_cp, "ZUSWERTE.DAT"_cp, "geladen"_cp);
+  app::LoadAdditionalTable("ZUSNAMEN.DAT"_cp, "ZUSWERTE.DAT"_cp, "geladen"_cp);
   ASSERT_TRUE(data::Additional.AdditionalLoaded);
   editor::Editor.Name = "MITTAG"_cp;
   editor::Editor.IngredientCount = 2;
@@ -227,19 +226,18 @@ TEST_F(External, AMissingViewerShowsTheErrorBoxAfterTheChime) {
   const int opened = headless::ScreensOpened(), closed = headless::ScreensClosed();
   const std::size_t tones = headless::Tones().size();
   shell::External.ViewerArgument = "NICHTDA.MEN"_cp;
-  shell::RunExternal("BLATTLUX.EXE"_cp, "Nutrobix startet Blattlux."_cp);
+  app::RunExternalProgram("BLATTLUX.EXE"_cp, "Nutrobix startet Blattlux."_cp);
 
   EXPECT_EQ(console_, "Nutrobix startet Blattlux.\n\n");
   EXPECT_EQ(headless::ScreensClosed(), closed + 1);
   EXPECT_EQ(headless::ScreensOpened(), opened + 1);
   EXPECT_EQ(g_box.reason, "COMMAND.COM ist nicht im Hauptverzeichnis.");
-  EXPECT_GE(g_box.last_ms - g_box.first_ms, 4900u);
-  EXPECT_LE(g_box.last_ms - g_box.first_ms, 5100u);
+  EXPECT_GE(g_box.lastMs - g_box.firstMs, 4900u);
+  EXPECT_LE(g_box.lastMs - g_box.firstMs, 5100u);
   // The chime of the rebuilt screen has played before the box came.
   ASSERT_EQ(headless::Tones().size(), tones + 5);
   EXPECT_EQ(headless::Tones().back().frequency, 600);
-  EXPECT_LE(headless::Tones().back().start_ms + headless::Tones().back().duration_ms,
-            g_box.first_ms);
+  EXPECT_LE(headless::Tones().back().startMs + headless::Tones().back().durationMs, g_box.firstMs);
   // Back and ready, the box gone, table and editor as they were.
   EXPECT_EQ(Message(), "Nutrobix ist wieder bereit.");
   EXPECT_EQ(headless::ReadRow(8).find("Beim Starten"), std::string::npos);
@@ -263,7 +261,7 @@ TEST_F(External, AChildInTheTerminalGetsTheArgumentAndNoBoxFollows) {
   {
     const StdinAs terminal(slave);
     shell::External.ViewerArgument = "zwei tei.PRO"_cp;
-    shell::RunExternal("BLATTLUX.EXE"_cp, "Nutrobix startet Blattlux."_cp);
+    app::RunExternalProgram("BLATTLUX.EXE"_cp, "Nutrobix startet Blattlux."_cp);
   }
   ::close(slave);
   ::close(master);
@@ -282,7 +280,7 @@ TEST_F(External, WithoutATerminalTheChildRunsInATerminalWindow) {
   {
     const StdinAs noTerminal(none);
     shell::External.ViewerArgument = "Frühstüc.MEN"_cp;
-    shell::RunExternal("BLATTLUX.EXE"_cp, "Nutrobix startet Blattlux."_cp);
+    app::RunExternalProgram("BLATTLUX.EXE"_cp, "Nutrobix startet Blattlux."_cp);
   }
   ::close(none);
   EXPECT_EQ(testsupport::ReadFile("terminal.txt"),
@@ -294,7 +292,7 @@ TEST_F(External, WithoutATerminalTheChildRunsInATerminalWindow) {
   const int again = ::open("/dev/null", O_RDONLY);
   {
     const StdinAs noTerminal(again);
-    shell::RunExternal("BLATTLUX.EXE"_cp, "Nutrobix startet Blattlux."_cp);
+    app::RunExternalProgram("BLATTLUX.EXE"_cp, "Nutrobix startet Blattlux."_cp);
   }
   ::close(again);
   EXPECT_EQ(g_box.reason, "Kein Speicher oder allgemeiner Fehler.");

@@ -1,33 +1,17 @@
 #!/usr/bin/env bash
-# Builds one libFuzzer target with clang and runs it briefly on a corpus of seed files.
-#   run_fuzz.sh SOURCE_DIR WORK_DIR SECONDS TARGET_SOURCE [READER_SOURCE...] [-- SEED...]
-# Sources are relative to SOURCE_DIR. A seed is a file copied into the corpus; "A+B" is the
-# concatenation of A and B, "A@N" the first N bytes of A.
-#
-# The reader sources are compiled whole, yet a few of them also hold window commands the
-# target never calls: the sections of unused functions are dropped by lld's --gc-sections,
-# so that the toolkit behind them need not be built into the target.
+# Runs one built libFuzzer target briefly on a corpus of seed files.
+#   run_fuzz.sh SOURCE_DIR TARGET WORK_DIR SECONDS [SEED...]
+# Seeds are relative to SOURCE_DIR. A seed is a file copied into the corpus; "A+B" is the
+# concatenation of A and B, "A@N" the first N bytes of A. Seeds already in WORK_DIR/corpus
+# (made by the caller) are kept.
 set -euo pipefail
 src=$1
-work=$2
-seconds=$3
-shift 3
-sources=()
-while [ $# -gt 0 ] && [ "$1" != "--" ]; do
-  sources+=("$src/$1")
-  shift
-done
-[ $# -gt 0 ] && shift
+bin=$2
+work=$3
+seconds=$4
+shift 4
 
-name=$(basename "${sources[0]}" .cpp)
-rm -rf "$work/corpus"
 mkdir -p "$work/corpus"
-bin=$work/$name
-
-timeout 300 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined \
-  -fno-sanitize-recover=all -D_GLIBCXX_ASSERTIONS -ffunction-sections -fdata-sections \
-  -fuse-ld=lld -Wl,--gc-sections -I "$src" "${sources[@]}" -o "$bin"
-
 n=0
 for seed in "$@"; do
   n=$((n + 1))

@@ -8,6 +8,8 @@
 
 #include "data/food_files.h"
 #include "tests/support/fuzz_support.h"
+#include "tools/shipped_files.h"
+#include "tools/table_pairs.h"
 #include "tools/table_tool.h"
 
 namespace {

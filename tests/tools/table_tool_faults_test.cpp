@@ -15,6 +15,8 @@
 #include "platform/files.h"
 #include "tests/support/fault_sweep.h"
 #include "tests/support/temp_dir.h"
+#include "tools/shipped_files.h"
+#include "tools/table_pairs.h"
 #include "tools/table_tool.h"
 
 namespace {

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+#include "tools/shipped_files.h"
+#include "tools/table_pairs.h"
 #include "tools/table_tool.h"
 
 namespace {

@@ -16,8 +16,8 @@ struct AdapterCase {
   int driver;
   int mode;
   int width, height, colors;
-  bool color_mode;
-  int cell_height;
+  bool colorMode;
+  int cellHeight;
   int columns;
 };
 
@@ -33,11 +33,11 @@ TEST_F(OnScreen, EveryAdapterCodeGetsItsModeAndScreen) {
     testsupport::StartScreen(c.driver);
     EXPECT_EQ(ui::Graphics.GraphDriver, c.driver);
     EXPECT_EQ(ui::Graphics.GraphMode, c.mode);
-    EXPECT_EQ(ui::Graphics.ColorMode, c.color_mode);
+    EXPECT_EQ(ui::Graphics.ColorMode, c.colorMode);
     EXPECT_EQ(gfx::getmaxx() + 1, c.width);
     EXPECT_EQ(gfx::getmaxy() + 1, c.height);
     EXPECT_EQ(gfx::Screen.Colors, c.colors);
-    EXPECT_EQ(ui::CellHeight(), c.cell_height);
+    EXPECT_EQ(ui::CellHeight(), c.cellHeight);
     EXPECT_EQ(ui::ScreenColumns(), c.columns);
     EXPECT_EQ(ui::CellWidth(), 8);
     // The library's defaults: highest colour, solid fill, a blank screen, pointer hidden.
@@ -89,7 +89,7 @@ TEST_F(OnScreen, AFailedStartWritesTheTwoDriverLines) {
 TEST_F(OnScreen, WithADriverTheMouseIsResetAndGivenThePointerShape) {
   const auto& d = platform::mouse::Driver;
   EXPECT_EQ(ui::Graphics.MouseButtons, 3);
-  EXPECT_EQ(ui::Graphics.MouseStatus, 0);
+  EXPECT_EQ(ui::Graphics.MouseStatus, ui::kMouseOk);
   EXPECT_EQ(d.Calls[0], 1);
   EXPECT_EQ(d.Calls[9], 1);
   EXPECT_EQ(d.Shape, ui::PointerShape);
@@ -132,7 +132,7 @@ TEST_F(OnScreen, ReadMouseGivesThePositionAndButtons) {
   EXPECT_EQ(x, 100);
   EXPECT_EQ(y, 50);
   EXPECT_EQ(buttons, 5);
-  EXPECT_EQ(ui::Graphics.MouseStatus, 0);
+  EXPECT_EQ(ui::Graphics.MouseStatus, ui::kMouseOk);
 }
 
 TEST_F(OnScreen, WithoutADriverEveryMouseOperationDoesNothing) {
@@ -183,7 +183,7 @@ TEST_F(OnScreen, CheckMouseWithoutGraphicsReportsTheLibraryError) {
   std::int16_t result = 0;
   ui::CheckMouse(result);
   EXPECT_EQ(result, -1);
-  EXPECT_EQ(ui::Graphics.MouseStatus, -1);
+  EXPECT_EQ(ui::Graphics.MouseStatus, ui::kMouseNoGraphics);
 }
 
 }  // namespace

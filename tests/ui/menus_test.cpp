@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dos_keys.h"
 #include "platform/font.h"
 #include "platform/keyboard.h"
 #include "tests/ui/screen_fixture.h"
@@ -31,8 +32,7 @@ bool TextAt(int x, int y, std::string_view text, int color) {
 class Menus : public testsupport::OnScreen {
  protected:
   void SetUp() override {
-    ui::Menus = ui::MenuState{};  // returns its blocks before the heap is reset
-    OnScreen::SetUp();
+    OnScreen::SetUp();  // every toolkit and platform record reset
     ui::InitMenus();
     ui::SetMenuItem(1, 0, "Programm"_cp);
     ui::SetMenuItem(1, 1, "Eins"_cp);
@@ -87,9 +87,9 @@ TEST_F(Menus, TextsAreLimitedTo16AndTitlesTo8) {
   ui::SetMenuItem(1, 4, {});
   EXPECT_FALSE(ui::Menus.MenuTable[1][4].Present);
   ui::SetMenuItemState(1, 1, 3);
-  EXPECT_EQ(ui::Menus.MenuError, -12);
+  EXPECT_EQ(ui::Menus.MenuError, ui::kMenuBadState);
   ui::SetMenuItemState(1, 0, 1);
-  EXPECT_EQ(ui::Menus.MenuError, -8);
+  EXPECT_EQ(ui::Menus.MenuError, ui::kMenuOutOfRange);
 }
 
 TEST_F(Menus, TheBarShowsTheTitlesInTheirSlots) {
@@ -104,7 +104,7 @@ TEST_F(Menus, APullDownRestoresTheScreenWhenItCloses) {
   const auto before = gfx::Screen.Pixels;
   const std::size_t free_before = platform::heap::MemAvail();
   ui::OpenPullDown(1);
-  EXPECT_EQ(ui::Menus.MenuError, 0);
+  EXPECT_EQ(ui::Menus.MenuError, ui::kMenuOk);
   EXPECT_EQ(ui::Menus.OpenMenu, 1);
   EXPECT_EQ(platform::heap::MemAvail(), free_before - ui::kPullDownBufferBytes);
   EXPECT_EQ(hl::ReadCells(1, 2, 4), "Eins");
@@ -125,22 +125,22 @@ TEST_F(Menus, APullDownRestoresTheScreenWhenItCloses) {
 TEST_F(Menus, OpeningIsRefusedWithItsCodes) {
   const auto before = gfx::Screen.Pixels;
   ui::OpenPullDown(3);
-  EXPECT_EQ(ui::Menus.MenuError, -11);
+  EXPECT_EQ(ui::Menus.MenuError, ui::kMenuNoItems);
   ui::OpenPullDown(0);
-  EXPECT_EQ(ui::Menus.MenuError, -8);
+  EXPECT_EQ(ui::Menus.MenuError, ui::kMenuOutOfRange);
   ui::OpenPullDown(8);
-  EXPECT_EQ(ui::Menus.MenuError, -8);
+  EXPECT_EQ(ui::Menus.MenuError, ui::kMenuOutOfRange);
   ui::HighlightMenuItem(1, 1);
-  EXPECT_EQ(ui::Menus.MenuError, -13);
+  EXPECT_EQ(ui::Menus.MenuError, ui::kMenuNotOpen);
   platform::heap::Heap.FreeBytes = ui::kPullDownBufferBytes;  // not above 50 000
   ui::OpenPullDown(1);
-  EXPECT_EQ(ui::Menus.MenuError, -15);
+  EXPECT_EQ(ui::Menus.MenuError, ui::kMenuNoMemory);
   EXPECT_EQ(ui::Menus.OpenMenu, 0);
   EXPECT_TRUE(gfx::Screen.Pixels == before);
   platform::heap::Heap.FreeBytes = platform::heap::kHeapBytes - ui::kHighlightBufferBytes;
   ui::RemoveMenuBar();
   ui::OpenPullDown(1);
-  EXPECT_EQ(ui::Menus.MenuError, -10);
+  EXPECT_EQ(ui::Menus.MenuError, ui::kMenuBarHidden);
 }
 
 TEST_F(Menus, TheHighlightInvertsOneRowAndMovesBack) {
@@ -157,9 +157,9 @@ TEST_F(Menus, TheHighlightInvertsOneRowAndMovesBack) {
   ui::HighlightMenuItem(1, 0);  // removes it whatever the item
   EXPECT_TRUE(gfx::Screen.Pixels == plain);
   ui::HighlightMenuItem(4, 1);
-  EXPECT_EQ(ui::Menus.MenuError, -8);
+  EXPECT_EQ(ui::Menus.MenuError, ui::kMenuOutOfRange);
   ui::HighlightMenuItem(1, 2);
-  EXPECT_EQ(ui::Menus.MenuError, -14);
+  EXPECT_EQ(ui::Menus.MenuError, ui::kMenuBadSwitch);
 }
 
 TEST_F(Menus, ChangingAStateRedrawsTheOpenPullDownWithItsHighlight) {
@@ -225,7 +225,7 @@ TEST_F(Menus, AltKeysOpenFromTheKeyboardUnlessThePointerIsOnTheBar) {
   EXPECT_EQ(last_key, 106);
   EXPECT_FALSE(ui::Menus.MenuKeyboardMode);
   ui::OpenPullDown(1);
-  Poll(600, 300, 0, ui::kKeyAltF8, menu, item, action);
+  Poll(600, 300, 0, platform::keys::kAltF8, menu, item, action);
   EXPECT_EQ(ui::Menus.OpenMenu, 0);
   EXPECT_EQ(last_key, ui::kNoKey);
   EXPECT_EQ(menu, 0);
@@ -234,8 +234,8 @@ TEST_F(Menus, AltKeysOpenFromTheKeyboardUnlessThePointerIsOnTheBar) {
 TEST_F(Menus, WithoutAVisibleBarNothingChanges) {
   ui::RemoveMenuBar();
   std::int16_t menu = 5, item = 6, action = 7;
-  Poll(20, 5, 1, 104, menu, item, action);
-  EXPECT_EQ(ui::Menus.MenuError, -10);
+  Poll(20, 5, 1, platform::keys::kAltF1, menu, item, action);
+  EXPECT_EQ(ui::Menus.MenuError, ui::kMenuBarHidden);
   EXPECT_EQ(menu, 5);
   EXPECT_EQ(item, 6);
   EXPECT_EQ(action, 7);

@@ -14,30 +14,25 @@
 #include "platform/headless/headless.h"
 #include "platform/heap.h"
 #include "platform/mouse.h"
+#include "ui/dialogue.h"
 #include "ui/graphics_start.h"
-#include "ui/message_window.h"
+#include "ui/reset.h"
 #include "ui/windows.h"
 
 namespace testsupport {
 
-// Resets the platform records and the graphics start's: the emulated `adapter`, a mouse
-// driver or none, the headless back-end. Toolkit blocks must be returned before.
-inline void ResetPlatform(int adapter, bool mouse) {
-  platform::heap::Heap = {};
-  platform::graphics::Adapter = {};
+// What every fixture sets after the reset of its layer: the emulated `adapter`, a mouse
+// driver or none, the headless back-end.
+inline void ChooseDevices(int adapter, bool mouse) {
   platform::graphics::Adapter.DetectedDriver = adapter;
-  platform::graphics::Screen = {};
-  platform::mouse::Driver = {};
   platform::mouse::Driver.Installed = mouse;
-  platform::Bios = {};
   platform::headless::Install();
-  ui::Graphics = {};
 }
 
 // Resets every platform and toolkit record, then starts graphics on `adapter`.
 inline void StartScreen(int adapter = platform::graphics::VGA, bool mouse = true) {
-  ui::Windows = ui::WindowState{};  // returns the old backgrounds first
-  ResetPlatform(adapter, mouse);
+  ui::ResetToolkitState();
+  ChooseDevices(adapter, mouse);
   ui::RegisterDrivers();
   ui::ResetMouseState();
   ui::InitWindows();

@@ -84,7 +84,7 @@ TEST_F(OnScreen, TheLargestWindowFillsTheGrid) {
   ui::Windows.SaveBackground = false;
   ui::WindowHandle h = -1;
   ui::OpenWindow(1, 1, 78, 23, 4, 1, h, ""_cp);
-  ASSERT_EQ(ui::Windows.WindowError, 0);
+  ASSERT_EQ(ui::Windows.WindowError, ui::kWindowOk);
   EXPECT_EQ(ui::Windows.Slots[0].X1, 0);
   EXPECT_EQ(ui::Windows.Slots[0].Y1, 0);
   EXPECT_EQ(ui::Windows.Slots[0].X2, 639);
@@ -98,7 +98,7 @@ TEST_F(OnScreen, AWindowWhoseSavedAreaDoesNotFitIsRefused) {
   const std::size_t heap = platform::heap::MemAvail();
   ui::WindowHandle h = -1;
   ui::OpenWindow(1, 1, 78, 23, 4, 1, h, "Groß"_cp);  // 640 x 350 x 4 planes: over one block
-  EXPECT_EQ(ui::Windows.WindowError, -3);
+  EXPECT_EQ(ui::Windows.WindowError, ui::kWindowNoMemory);
   EXPECT_EQ(h, -1);
   EXPECT_EQ(OpenCount(), 0);
   EXPECT_EQ(Pixels(), before);
@@ -108,11 +108,11 @@ TEST_F(OnScreen, AWindowWhoseSavedAreaDoesNotFitIsRefused) {
   const std::uint32_t size = gfx::imagesize(8, 14, 8 * 22 - 1 + 6, 14 * 7 - 1 + 6);
   platform::heap::Heap.FreeBytes = size + 16384 - 1;
   ui::OpenWindow(2, 2, 20, 5, 1, 3, h, ""_cp);
-  EXPECT_EQ(ui::Windows.WindowError, -3);
+  EXPECT_EQ(ui::Windows.WindowError, ui::kWindowNoMemory);
   EXPECT_EQ(Pixels(), before);
   platform::heap::Heap.FreeBytes = size + 16384;
   ui::OpenWindow(2, 2, 20, 5, 1, 3, h, ""_cp);
-  EXPECT_EQ(ui::Windows.WindowError, 0);
+  EXPECT_EQ(ui::Windows.WindowError, ui::kWindowOk);
   EXPECT_EQ(ui::Windows.Slots[0].BackgroundSize, size);
   EXPECT_EQ(platform::heap::MemAvail(), 16384u);
   ui::CloseWindow(h);
@@ -124,7 +124,7 @@ TEST_F(OnScreen, TheHelpWindowSavesThirtyThreeThousandBytes) {
   const std::size_t heap = platform::heap::MemAvail();
   ui::WindowHandle h = -1;
   ui::OpenWindow(20, 5, 60, 15, 11, 1, h, "Online-Hilfe"_cp);
-  ASSERT_EQ(ui::Windows.WindowError, 0);
+  ASSERT_EQ(ui::Windows.WindowError, ui::kWindowOk);
   EXPECT_EQ(ui::Windows.Slots[0].BackgroundSize, 33094);
   EXPECT_EQ(platform::heap::MemAvail(), heap - 33094);
 }
@@ -135,7 +135,7 @@ TEST_F(OnScreen, TheEleventhWindowIsRefused) {
     ui::WindowHandle h = -1;
     ui::OpenWindow(static_cast<std::int16_t>(2 + 2 * i), 2, static_cast<std::int16_t>(8 + 2 * i), 4,
                    1, 3, h, ""_cp);
-    ASSERT_EQ(ui::Windows.WindowError, 0);
+    ASSERT_EQ(ui::Windows.WindowError, ui::kWindowOk);
     EXPECT_EQ(h, i);
     handles.push_back(h);
   }
@@ -143,7 +143,7 @@ TEST_F(OnScreen, TheEleventhWindowIsRefused) {
   const std::size_t heap = platform::heap::MemAvail();
   ui::WindowHandle h = -1;
   ui::OpenWindow(40, 10, 50, 12, 1, 3, h, "Elf"_cp);
-  EXPECT_EQ(ui::Windows.WindowError, -2);
+  EXPECT_EQ(ui::Windows.WindowError, ui::kWindowSlotsFull);
   EXPECT_EQ(h, -1);
   EXPECT_EQ(Pixels(), before);
   EXPECT_EQ(platform::heap::MemAvail(), heap);
@@ -177,7 +177,7 @@ TEST_F(OnScreen, OperationsOnBadHandlesAreRefused) {
   ui::OpenWindow(2, 2, 10, 5, 1, 3, h, ""_cp);
   ui::CloseWindow(h);
   ui::CloseWindow(h);
-  EXPECT_EQ(ui::Windows.WindowError, -6);
+  EXPECT_EQ(ui::Windows.WindowError, ui::kWindowNotOpen);
   EXPECT_EQ(Pixels(), before);
 }
 
@@ -209,7 +209,7 @@ TEST_F(OnScreen, WindowsWithoutSavedBackgroundStayOnTheScreen) {
   EXPECT_EQ(platform::heap::MemAvail(), platform::heap::kHeapBytes);
   EXPECT_FALSE(ui::Windows.Slots[0].Background);
   ui::CloseWindow(h);
-  EXPECT_EQ(ui::Windows.WindowError, 0);
+  EXPECT_EQ(ui::Windows.WindowError, ui::kWindowOk);
   EXPECT_EQ(ui::Windows.Slots[0].Left, -1);
   EXPECT_EQ(Pixels(), drawn);
 }
@@ -226,7 +226,7 @@ TEST_F(OnScreen, TitlesAreCentredWithABarWhenTheyFit) {
     gfx::cleardevice();
     ui::WindowHandle h = -1;
     ui::OpenWindow(10, 5, 19, 8, 1, 3, h, platform::Text255(c.title));
-    ASSERT_EQ(ui::Windows.WindowError, 0);
+    ASSERT_EQ(ui::Windows.WindowError, ui::kWindowOk);
     // The bar and the title cover the frame line on the top row; count what they cover.
     const ui::WindowSlot& s = ui::Windows.Slots[0];
     int bar_pixels = 0;
@@ -282,7 +282,7 @@ TEST_F(OnScreen, TextOnAWindowWithoutFillColourIsClearedToBlack) {
 TEST_F(OnScreen, MonochromeScreensForceTheirColoursAndDrawNoShadow) {
   struct Case {
     int adapter;
-    int cell_height;
+    int cellHeight;
   };
   for (const Case c : {Case{gfx::CGA, 8}, Case{gfx::MCGA, 19}, Case{gfx::HERCMONO, 13}}) {
     SCOPED_TRACE(c.adapter);
@@ -290,19 +290,19 @@ TEST_F(OnScreen, MonochromeScreensForceTheirColoursAndDrawNoShadow) {
     const auto before = Pixels();
     ui::WindowHandle h = -1;
     ui::OpenWindow(5, 3, 20, 6, 4, 14, h, "Mono"_cp);
-    ASSERT_EQ(ui::Windows.WindowError, 0);
+    ASSERT_EQ(ui::Windows.WindowError, ui::kWindowOk);
     EXPECT_EQ(ui::Windows.TitleBarColor, 1);
     EXPECT_EQ(ui::Windows.TitleTextColor, 0);
     const ui::WindowSlot& s = ui::Windows.Slots[0];
     EXPECT_EQ(s.FillColor, 0);
-    EXPECT_EQ(s.Y2, 6 * c.cell_height + 2 * c.cell_height - 1);
+    EXPECT_EQ(s.Y2, 6 * c.cellHeight + 2 * c.cellHeight - 1);
     EXPECT_EQ(gfx::getpixel(s.X1, s.Y1 + 3), 1);       // frame in colour 1
     EXPECT_EQ(gfx::getpixel(s.X2 + 3, s.Y1 + 10), 0);  // no shadow
     EXPECT_EQ(gfx::getpixel(s.X1 + 20, s.Y2 + 3), 0);
     ui::WriteWindowText(h, 0, 0, 14, "Hallo"_cp);
     const int dy = c.adapter == gfx::CGA ? 1 : 2;
     EXPECT_EQ(platform::headless::ReadCells(3, 5, 5), "Hallo");
-    EXPECT_EQ(gfx::getpixel(5 * 8, 3 * c.cell_height + dy), 1);  // text in colour 1
+    EXPECT_EQ(gfx::getpixel(5 * 8, 3 * c.cellHeight + dy), 1);  // text in colour 1
     ui::CloseWindow(h);
     EXPECT_EQ(Pixels(), before);
   }
@@ -311,10 +311,10 @@ TEST_F(OnScreen, MonochromeScreensForceTheirColoursAndDrawNoShadow) {
   ui::Windows.SaveBackground = false;
   ui::WindowHandle h = -1;
   ui::OpenWindow(1, 1, 88, 23, 1, 0, h, ""_cp);
-  EXPECT_EQ(ui::Windows.WindowError, 0);
+  EXPECT_EQ(ui::Windows.WindowError, ui::kWindowOk);
   EXPECT_EQ(ui::Windows.Slots[0].X2, 719);
   ui::OpenWindow(1, 1, 89, 23, 1, 0, h, ""_cp);
-  EXPECT_EQ(ui::Windows.WindowError, -1);
+  EXPECT_EQ(ui::Windows.WindowError, ui::kWindowOutside);
 }
 
 TEST_F(OnScreen, ColourWindowsCastABlackShadow) {

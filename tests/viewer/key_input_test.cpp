@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_keys.h"
+
 namespace {
 
+namespace keys = platform::keys;
 using viewer::DosKey;
 using viewer::KeyInput;
 using viewer::KeyStep;
@@ -18,8 +21,8 @@ using viewer::KeyString;
 // more brings nothing.
 std::vector<int> Codes(const std::vector<std::string>& reads) {
   std::vector<KeyString> keys = viewer::CommonKeyStrings();
-  keys.push_back({"\x1b[11~", DosKey{2, {0, 59}}});  // F1 as a description may give it
-  keys.push_back({"\x1bOM", DosKey{1, {13, 0}}});    // the keypad's Enter
+  keys.push_back({"\x1b[11~", DosKey{2, {0, keys::kF1}}});   // F1 as a description may give it
+  keys.push_back({"\x1bOM", DosKey{1, {keys::kEnter, 0}}});  // the keypad's Enter
   KeyInput input;
   std::vector<int> codes;
   std::size_t next = 0;
@@ -63,36 +66,38 @@ TEST(KeyInput, EscapeAltAndKeysComeApartInTheirOrder) {
   };
   const Case cases[] = {
       // ALT: ESC and a printable character in one read.
-      {{"\x1bp"}, {0, 25}},
-      {{"\x1bP"}, {0, 25}},
-      {{"\x1bx"}, {0, 0}},         // an ALT combination without an action
-      {{"\x1b\xc3\xa4"}, {0, 0}},  // ALT+ä
-      {{"\x1bO"}, {0, 0}},         // ALT+O, once no SS3 final byte follows
-      {{"\xc3\xb0"}, {0, 25}},     // ð: ALT+P from a terminal that sets the eighth bit
-      {{"\xc3\x90"}, {0, 25}},     // Ð, with shift
+      {{"\x1bp"}, {0, keys::kAltP}},
+      {{"\x1bP"}, {0, keys::kAltP}},
+      {{"\x1bx"}, {0, 0}},               // an ALT combination without an action
+      {{"\x1b\xc3\xa4"}, {0, 0}},        // ALT+ä
+      {{"\x1bO"}, {0, 0}},               // ALT+O, once no SS3 final byte follows
+      {{"\xc3\xb0"}, {0, keys::kAltP}},  // ð: ALT+P from a terminal that sets the eighth bit
+      {{"\xc3\x90"}, {0, keys::kAltP}},  // Ð, with shift
       // A lone ESC: alone, last of its read, or followed by no printable character.
-      {{"\x1b"}, {27}},
-      {{"\x1b", "p"}, {27, 'p'}},     // two reads: a person's ESC, then P
-      {{"\x1b\x1b[B"}, {27, 0, 80}},  // ESC, then Down
-      {{"\x1b\x1bOB"}, {27, 0, 80}},  // the same in the keypad mode
-      {{"\x1b\x1bp"}, {27, 0, 25}},   // ESC, then ALT+P
-      {{"\x1b\r"}, {27, 13}},
-      {{"\x1b\x7f"}, {27, 8}},
-      {{"\x1b\x1b"}, {27, 27}},
+      {{"\x1b"}, {keys::kEsc}},
+      {{"\x1b", "p"}, {keys::kEsc, 'p'}},              // two reads: a person's ESC, then P
+      {{"\x1b\x1b[B"}, {keys::kEsc, 0, keys::kDown}},  // ESC, then Down
+      {{"\x1b\x1bOB"}, {keys::kEsc, 0, keys::kDown}},  // the same in the keypad mode
+      {{"\x1b\x1bp"}, {keys::kEsc, 0, keys::kAltP}},   // ESC, then ALT+P
+      {{"\x1b\r"}, {keys::kEsc, keys::kEnter}},
+      {{"\x1b\x7f"}, {keys::kEsc, keys::kBackspace}},
+      {{"\x1b\x1b"}, {keys::kEsc, keys::kEsc}},
       // Keys queued during a page move, or sent as one burst, in their order.
-      {{"\x1b[6~\x1b\x1b[B"}, {0, 81, 27, 0, 80}},
-      {{"\x1b[6~\x1b[B\x1b"}, {0, 81, 0, 80, 27}},
-      {{"\x1b[6~", "\x1bOB", "\x1b"}, {0, 81, 0, 80, 27}},
-      {{"\x1b[5~\x1b[H\x1b[F\x1b[A"}, {0, 73, 0, 71, 0, 79, 0, 72}},
+      {{"\x1b[6~\x1b\x1b[B"}, {0, keys::kPageDown, keys::kEsc, 0, keys::kDown}},
+      {{"\x1b[6~\x1b[B\x1b"}, {0, keys::kPageDown, 0, keys::kDown, keys::kEsc}},
+      {{"\x1b[6~", "\x1bOB", "\x1b"}, {0, keys::kPageDown, 0, keys::kDown, keys::kEsc}},
+      {{"\x1b[5~\x1b[H\x1b[F\x1b[A"},
+       {0, keys::kPageUp, 0, keys::kHome, 0, keys::kEnd, 0, keys::kUp}},
       // Sequences: split over two reads, from the description, unknown.
-      {{"\x1b[", "B"}, {0, 80}},
-      {{"\x1b", "[6~"}, {0, 81}},
-      {{"\x1b[11~"}, {0, 59}},
-      {{"\x1bOM"}, {13}},
+      {{"\x1b[", "B"}, {0, keys::kDown}},
+      {{"\x1b", "[6~"}, {0, keys::kPageDown}},
+      {{"\x1b[11~"}, {0, keys::kF1}},
+      {{"\x1bOM"}, {keys::kEnter}},
       {{"\x1b[1;5A", "x"}, {'x'}},  // CTRL+Up: no key of the viewer, nothing typed
       {{"\x1bOQx"}, {'x'}},         // F2 in an unknown form
       // Characters.
-      {{"a\r\n\x7f\x08\t"}, {'a', 13, 13, 8, 8, 9}},
+      {{"a\r\n\x7f\x08\t"},
+       {'a', keys::kEnter, keys::kEnter, keys::kBackspace, keys::kBackspace, keys::kTab}},
       {{"\xc3\xa4\xc3\x9f"}, {0x84, 0xE1}},  // äß as CP437
       {{"\xc3", "\xa4"}, {0x84}},            // a character split over two reads
       {{"\xe2\x82\xac"}, {}},                // € has no CP437 form
@@ -105,19 +110,19 @@ TEST(KeyInput, EscapeAltAndKeysComeApartInTheirOrder) {
 }
 
 TEST(KeyInput, TheLongestKeyStringWins) {
-  const std::vector<KeyString> keys = {{"\x1b[1", DosKey{2, {0, 71}}},
-                                       {"\x1b[1~", DosKey{2, {0, 79}}}};
+  const std::vector<KeyString> keys = {{"\x1b[1", DosKey{2, {0, keys::kHome}}},
+                                       {"\x1b[1~", DosKey{2, {0, keys::kEnd}}}};
   KeyInput input;
   DosKey key;
   viewer::TakeRead(input, "\x1b[1");
   EXPECT_EQ(viewer::NextKey(input, keys, true, key), KeyStep::kWaitForMore);
   viewer::TakeRead(input, "~");
   ASSERT_EQ(viewer::NextKey(input, keys, true, key), KeyStep::kTaken);
-  EXPECT_EQ(key.codes[1], 79);
+  EXPECT_EQ(key.codes[1], keys::kEnd);
   EXPECT_EQ(viewer::NextKey(input, keys, true, key), KeyStep::kEmpty);
   viewer::TakeRead(input, "\x1b[1");
   ASSERT_EQ(viewer::NextKey(input, keys, false, key), KeyStep::kTaken);  // nothing more came
-  EXPECT_EQ(key.codes[1], 71);
+  EXPECT_EQ(key.codes[1], keys::kHome);
 }
 
 }  // namespace

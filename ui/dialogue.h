@@ -23,7 +23,7 @@ extern DialogueState Dialogue;
 
 // Replaces the contents of MessageWindow by `text`.
 void ShowMessage(const Text255& text);
-// Empties MainWindow; MainWindowLine := 0.
+// Empties MainWindow and sets MainWindowLine to 0.
 void ClearMainWindow();
 // Writes `text` as the next line of MainWindow. The window is cleared first when it is
 // full (MainWindowLine 16 or more), or with earlyClear when three rows or fewer are left.

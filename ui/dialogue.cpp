@@ -1,6 +1,7 @@
 // The dialogue services over the three windows, and the line editor that reads typed answers.
-#include "ui/message_window.h"
+#include "ui/dialogue.h"
 
+#include "platform/dos_keys.h"
 #include "platform/keyboard.h"
 #include "ui/graphics_start.h"
 #include "ui/windows.h"
@@ -20,10 +21,6 @@ constexpr std::int16_t kEarlyClearAbove = 12;
 
 constexpr std::int16_t kTextColor = 15;
 constexpr std::int16_t kAnswerColor = 11;
-
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEsc = 27;
 
 }  // namespace
 
@@ -71,29 +68,29 @@ void AppendHelpLine(const Text255& text) {
 }
 
 void ReadWindowLine(int handle, int column, int row, int color, Text255& text) {
-  Windows.WindowError = 0;
+  Windows.WindowError = kWindowOk;
   if (!Graphics.ColorMode) color = 1;
   if (handle < 0 || handle >= kWindowSlots) {
-    Windows.WindowError = -5;
+    Windows.WindowError = kWindowBadHandle;
     return;
   }
   const WindowSlot& slot = Windows.Slots[static_cast<std::size_t>(handle)];
   if (slot.Left == -1) {
-    Windows.WindowError = -6;
+    Windows.WindowError = kWindowNotOpen;
     return;
   }
   if (column < 0 || row < 0) {
-    Windows.WindowError = -1;
+    Windows.WindowError = kWindowOutside;
     return;
   }
   const int room = slot.Right - (slot.Left + column) + 1;
   // A start past the right edge has no cell for even one character: outside the window.
   if (slot.Top + row > slot.Bottom || room < 1) {
-    Windows.WindowError = -1;
+    Windows.WindowError = kWindowOutside;
     return;
   }
   if (color < 0 || color > 15) {
-    Windows.WindowError = -4;
+    Windows.WindowError = kWindowBadColor;
     return;
   }
   const auto h = static_cast<WindowHandle>(handle);
@@ -113,18 +110,18 @@ void ReadWindowLine(int handle, int column, int row, int color, Text255& text) {
       WriteWindowText(h, at(count), r, c, Text255(std::string_view(&ch, 1)));
       text.push_back(ch);
       ++count;
-    } else if (code == kBackspace && count > 0) {
+    } else if (code == platform::keys::kBackspace && count > 0) {
       WriteWindowText(h, at(count), r, c, " "_cp);
       --count;
       WriteWindowText(h, at(count), r, c, "_"_cp);
       text = Left(text, static_cast<std::size_t>(count));
-    } else if (code == kEsc) {
+    } else if (code == platform::keys::kEsc) {
       text = Text255{};
-      code = kEnter;
+      code = platform::keys::kEnter;
     }
     // The last cell stays for the cursor: the character that fills the one before it ends
     // the input like Enter.
-  } while (code != kEnter && count < room - 1);
+  } while (code != platform::keys::kEnter && count < room - 1);
   WriteWindowText(h, at(count), r, c, " "_cp);
   ShowMouse();
 }

@@ -1,5 +1,7 @@
-// The table tool's operations on the shipped sources and on table pairs.
-#include "tools/table_tool.h"
+// The table tool's commands on table pairs: reading and writing whole files, exporting,
+// importing, creating, checking and extending a pair, and the names as the program stores
+// them.
+#include "tools/table_pairs.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,145 +9,22 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <set>
 #include <system_error>
 
 #include "data/food_files.h"
-#include "editor/product_lookup.h"
+#include "data/food_names.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "tools/csv.h"
 
 namespace tools {
 
 namespace {
 
 using data::kSlotCount;
-
-// The BLS column of each slot and the factor that turns its unit into the catalogue's.
-struct SlotSource {
-  std::string_view column;
-  double factor;
-};
-constexpr std::array<SlotSource, kSlotCount + 1> kSlotSources = {{
-    {"", 1.0},                                  // unused
-    {"", 1.0},                                  // 1 portion: 100 g, the BLS reference amount
-    {"kcal", data::kKilojoulesPerKilocalorie},  // 2 kJ, so that the report shows the BLS kcal
-    {"protein", 1.0},
-    {"fat", 1.0},
-    {"carbohydrate", 1.0},
-    {"fibre", 1.0},
-    {"sodium", 1.0},
-    {"potassium", 1.0},
-    {"calcium", 1.0},
-    {"phosphorus", 1.0},
-    {"magnesium", 1.0},
-    {"iron", 1.0},
-    {"iodine", 1.0},
-    {"fluoride", 1.0},   // ug in both
-    {"manganese", 1.0},  // ug in both
-    {"copper", 1.0},     // ug in both
-    {"zinc", 1.0},
-    {"vitamin_a_re", 1.0},
-    {"vitamin_b1", 1.0},
-    {"vitamin_b2", 1.0},
-    {"vitamin_b6", 0.001},  // the BLS gives ug, the catalogue mg
-    {"vitamin_b12", 1.0},
-    {"vitamin_c", 1.0},
-    {"vitamin_d", 1.0},
-    {"vitamin_e", 1.0},
-    {"vitamin_k", 1.0},
-    {"niacin_equivalent", 1.0},  // the measure of the daily amount
-    {"folate_equivalent", 1.0},
-    {"pantothenic_acid", 1.0},
-    {"biotin", 1.0},
-}};
-
-// Believable amounts per 100 g, in the catalogue's units. They are far above any real food
-// (pure additives included) and only catch copying errors of the source.
-constexpr std::array<double, kSlotCount + 1> kPlausibleLimits = {
-    0,    100000, 3800,   100,    100,    100,   100,   40000, 50000, 3000, 30000,
-    1000, 150,    500000, 100000, 150000, 30000, 100,   60000, 30,    30,   10,
-    150,  100000, 300,    300,    5000,   150,   20000, 100,   1000,
-};
-
-// One parsed CSV record with the line it starts on.
-struct CsvRecord {
-  int line = 0;
-  std::vector<std::string> fields;
-};
-
-// RFC 4180 records: quoted fields may hold the separator, doubled quotes and line ends.
-std::vector<CsvRecord> ParseCsv(std::string_view text, char separator) {
-  std::vector<CsvRecord> records;
-  CsvRecord current;
-  std::string field;
-  bool quoted = false;
-  bool fieldStarted = false;
-  bool atFieldStart = true;  // only a quote that opens a field starts quoting
-  int line = 1;
-  current.line = 1;
-  auto endField = [&] {
-    current.fields.push_back(field);
-    field.clear();
-    fieldStarted = false;
-    atFieldStart = true;
-  };
-  auto endRecord = [&] {
-    if (fieldStarted || !field.empty() || !current.fields.empty()) {
-      endField();
-      records.push_back(current);
-    }
-    current = CsvRecord{};
-    current.line = line;
-  };
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-        field += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        if (c == '\n') ++line;
-        field += c;
-      }
-    } else if (c == '"' && atFieldStart) {
-      quoted = true;
-      fieldStarted = true;
-      atFieldStart = false;
-    } else if (c == separator) {
-      endField();
-      fieldStarted = true;
-    } else if (c == '\r') {
-      // part of a CR LF line end
-    } else if (c == '\n') {
-      ++line;
-      endRecord();
-    } else {
-      field += c;
-      fieldStarted = true;
-      atFieldStart = false;
-    }
-  }
-  endRecord();
-  return records;
-}
-
-std::string Trim(std::string_view s) {
-  std::size_t a = 0, b = s.size();
-  while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
-  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
-  return std::string(s.substr(a, b - a));
-}
-
-std::string RowText(int line) {
-  return "Zeile " + std::to_string(line) + ": ";
-}
 
 // Bytes a terminal takes as commands (ESC starts a sequence, CR overwrites the line) or a
 // reader cannot see (NUL, BEL); 127 is DEL, whatever CP437 draws for it.
@@ -176,13 +55,6 @@ std::string ShownName(std::string_view cp437) {
   return out;
 }
 
-// UTF-8 to CP437 when every character has a CP437 form.
-std::optional<std::string> ExactCp437(std::string_view utf8) {
-  std::string cp = platform::Utf8ToCp437(utf8);
-  if (platform::Cp437ToUtf8(cp) != utf8) return std::nullopt;
-  return cp;
-}
-
 // The CSV header of a slot: the product label of the report with its padding removed.
 std::string SlotHeader(data::ValueSlot slot) {
   const std::string label =
@@ -197,125 +69,11 @@ std::string SlotHeader(data::ValueSlot slot) {
   return out;
 }
 
-std::string CsvField(const std::string& s) {
-  if (s.find_first_of(";\"\r\n") == std::string::npos) return s;
-  std::string q = "\"";
-  for (char c : s) q += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return q + "\"";
-}
-
-// An amount with a decimal comma and no trailing zeros ("0,005", "12300").
-std::string GermanNumber(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.5f", v);
-  std::string s = buf;
-  while (!s.empty() && s.back() == '0') s.pop_back();
-  if (!s.empty() && s.back() == '.') s.pop_back();
-  std::replace(s.begin(), s.end(), '.', ',');
-  return s;
-}
-
-// A German decimal number: digits with at most one decimal comma. The point is refused,
-// since German spreadsheets write it as a thousands separator.
-std::optional<double> ParseGermanNumber(const std::string& text, std::string& problem) {
-  if (text.find('.') != std::string::npos) {
-    problem = "Dezimalkomma erwartet (ein Punkt ist mehrdeutig)";
-    return std::nullopt;
-  }
-  std::size_t commas = 0, digits = 0;
-  for (char c : text) {
-    if (c == ',')
-      ++commas;
-    else if (c >= '0' && c <= '9')
-      ++digits;
-    else {
-      problem = "keine Zahl";
-      return std::nullopt;
-    }
-  }
-  if (digits == 0 || commas > 1 || text.front() == ',' || text.back() == ',') {
-    problem = "keine Zahl";
-    return std::nullopt;
-  }
-  std::string c = text;
-  std::replace(c.begin(), c.end(), ',', '.');
-  return std::strtod(c.c_str(), nullptr);
-}
-
-std::string NamesBytes(const std::vector<data::NameRecord>& names) {
-  std::string out;
-  for (const auto& n : names) out.append(reinterpret_cast<const char*>(&n), sizeof n);
-  return out;
-}
-std::string ValuesBytes(const std::vector<data::ValueRecord>& values) {
-  std::string out;
-  for (const auto& v : values) out.append(reinterpret_cast<const char*>(v.bytes.data()), 60);
-  return out;
-}
-
-// True when the text holds a character a search text can never match after folding. The
-// lower-case "oder auch " is what folding makes of a colon, so a search text can hold it.
-bool HasLowerCase(std::string_view cp437) {
-  constexpr std::string_view kFoldedColon = "oder auch ";
-  for (std::size_t i = 0; i < cp437.size(); ++i) {
-    if (cp437.substr(i, kFoldedColon.size()) == kFoldedColon) {
-      i += kFoldedColon.size() - 1;
-      continue;
-    }
-    const auto b = static_cast<unsigned char>(cp437[i]);
-    if ((b >= 'a' && b <= 'z') || b == 129 || b == 132 || b == 148) return true;
-  }
-  return false;
-}
-
 bool LooksLikeBlsCode(std::string_view s) {
   if (s.size() != 7 || s[0] < 'A' || s[0] > 'Z') return false;
   return std::all_of(s.begin() + 1, s.end(),
                      [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); });
 }
-
-Outcome Refused(std::string line) {
-  Outcome o;
-  o.ok = false;
-  o.lines.push_back(std::move(line));
-  return o;
-}
-
-// A failed outcome: its problems, then the note that no file was touched.
-Outcome NothingWritten(Outcome o) {
-  o.ok = false;
-  o.lines.push_back("Nichts geschrieben.");
-  return o;
-}
-
-// Writes the files together unless the outcome already lists problems. When nothing was
-// written, `o` says why and the result is false.
-bool WriteUnlessProblems(Outcome& o, const std::vector<std::pair<fs::path, std::string>>& files) {
-  if (!o.lines.empty()) {
-    o = NothingWritten(std::move(o));
-    return false;
-  }
-  std::string error;
-  if (!WriteFilesAtomically(files, error)) {
-    o = Refused(error);
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-double PlausibleLimit(data::ValueSlot slot) {
-  return kPlausibleLimits[slot];
-}
-
-std::optional<int> SlotOfColumn(std::string_view column) {
-  for (int s = 2; s <= kSlotCount; ++s)
-    if (kSlotSources[s].column == column) return s;
-  return std::nullopt;
-}
-
-namespace {
 
 struct Descriptor {
   int fd = -1;
@@ -349,6 +107,56 @@ std::string TooLarge() {
 }
 
 }  // namespace
+
+std::string NamesBytes(const std::vector<data::NameRecord>& names) {
+  std::string out;
+  for (const auto& n : names) out.append(reinterpret_cast<const char*>(&n), sizeof n);
+  return out;
+}
+std::string ValuesBytes(const std::vector<data::ValueRecord>& values) {
+  std::string out;
+  for (const auto& v : values) out.append(reinterpret_cast<const char*>(v.bytes.data()), 60);
+  return out;
+}
+
+bool HasLowerCase(std::string_view cp437) {
+  constexpr std::string_view kFoldedColon = "oder auch ";
+  for (std::size_t i = 0; i < cp437.size(); ++i) {
+    if (cp437.substr(i, kFoldedColon.size()) == kFoldedColon) {
+      i += kFoldedColon.size() - 1;
+      continue;
+    }
+    const auto b = static_cast<unsigned char>(cp437[i]);
+    if ((b >= 'a' && b <= 'z') || b == 129 || b == 132 || b == 148) return true;
+  }
+  return false;
+}
+
+Outcome Refused(std::string line) {
+  Outcome o;
+  o.ok = false;
+  o.lines.push_back(std::move(line));
+  return o;
+}
+
+Outcome NothingWritten(Outcome o) {
+  o.ok = false;
+  o.lines.push_back("Nichts geschrieben.");
+  return o;
+}
+
+bool WriteUnlessProblems(Outcome& o, const std::vector<std::pair<fs::path, std::string>>& files) {
+  if (!o.lines.empty()) {
+    o = NothingWritten(std::move(o));
+    return false;
+  }
+  std::string error;
+  if (!WriteFilesAtomically(files, error)) {
+    o = Refused(error);
+    return false;
+  }
+  return true;
+}
 
 bool ReadBytes(const fs::path& path, std::string& bytes, std::string* problem) {
   auto refuse = [&](std::string why) {
@@ -403,97 +211,11 @@ bool WriteFilesAtomically(const std::vector<std::pair<fs::path, std::string>>& f
   return false;
 }
 
-bool LoadExtract(const fs::path& csv, Extract& extract, std::string& error) {
-  std::string text, problem;
-  if (!ReadBytes(csv, text, &problem)) {
-    error = "BLS-Auszug " + csv.string() + " kann nicht gelesen werden: " + problem;
-    return false;
-  }
-  const auto records = ParseCsv(text, ',');
-  if (records.empty()) {
-    error = "BLS-Auszug " + csv.string() + " ist leer";
-    return false;
-  }
-  std::map<std::string, std::size_t> columns;
-  for (std::size_t i = 0; i < records[0].fields.size(); ++i) columns[records[0].fields[i]] = i;
-  auto column = [&](std::string_view name) -> std::optional<std::size_t> {
-    auto it = columns.find(std::string(name));
-    if (it == columns.end()) return std::nullopt;
-    return it->second;
-  };
-  const auto code = column("bls_code"), name = column("name_de"), alcohol = column("alcohol");
-  if (!code || !name || !alcohol) {
-    error = "BLS-Auszug: Spalte bls_code, name_de oder alcohol fehlt";
-    return false;
-  }
-  std::array<std::size_t, kSlotCount + 1> index{};
-  for (int s = 2; s <= kSlotCount; ++s) {
-    const auto c = column(kSlotSources[s].column);
-    if (!c) {
-      error = "BLS-Auszug: Spalte " + std::string(kSlotSources[s].column) + " fehlt";
-      return false;
-    }
-    index[s] = *c;
-  }
-  extract.foods.clear();
-  for (std::size_t r = 1; r < records.size(); ++r) {
-    const auto& f = records[r].fields;
-    if (f.size() != records[0].fields.size()) {
-      error = "BLS-Auszug, " + RowText(records[r].line) + "falsche Spaltenzahl";
-      return false;
-    }
-    BlsFood food;
-    food.code = f[*code];
-    food.name = f[*name];
-    food.slots[1] = 100.0;
-    for (int s = 2; s <= kSlotCount; ++s) {
-      const std::string& v = f[index[s]];
-      if (!v.empty()) food.slots[s] = std::strtod(v.c_str(), nullptr) * kSlotSources[s].factor;
-    }
-    if (!f[*alcohol].empty()) food.alcohol = std::strtod(f[*alcohol].c_str(), nullptr);
-    extract.foods.push_back(std::move(food));
-  }
-  return true;
-}
-
-const BlsFood* FindBlsFood(const Extract& extract, std::string_view code) {
-  for (const auto& f : extract.foods)
-    if (f.code == code) return &f;
-  return nullptr;
-}
-
-std::vector<const BlsFood*> SearchBls(const Extract& extract, std::string_view text) {
-  const std::string needle(editor::FoldName(platform::Utf8ToCp437(text)).view());
-  std::vector<const BlsFood*> found;
-  if (needle.empty()) return found;
-  for (const auto& f : extract.foods) {
-    const std::string hay(editor::FoldName(platform::Utf8ToCp437(f.name)).view());
-    if (hay.find(needle) != std::string::npos) found.push_back(&f);
-  }
-  return found;
-}
-
-data::ValueRecord BlsValueRecord(const BlsFood& food, const std::vector<int>& leftOut,
-                                 std::vector<int>* implausible) {
-  data::ValueRecord record;
-  for (int s = 1; s <= kSlotCount; ++s) {
-    const auto& v = food.slots[s];
-    if (!v || std::find(leftOut.begin(), leftOut.end(), s) != leftOut.end()) continue;
-    const auto word = *v <= kPlausibleLimits[s] ? data::EncodeValue(*v) : std::nullopt;
-    if (!word) {
-      if (implausible) implausible->push_back(s);
-      continue;
-    }
-    data::SetSlotWord(record, s, *word);
-  }
-  return record;
-}
-
 std::optional<data::NameRecord> StoredName(std::string_view utf8Name) {
   const std::string trimmed = Trim(utf8Name);
   const auto cp = ExactCp437(trimmed);
   if (!cp || cp->empty()) return std::nullopt;
-  return data::MakeNameRecord(platform::Left(editor::FoldName(*cp), 39));
+  return data::MakeNameRecord(platform::Left(data::FoldName(*cp), 39));
 }
 
 std::string EscapeControls(std::string_view utf8) {
@@ -505,144 +227,6 @@ std::string EscapeControls(std::string_view utf8) {
       out += c;
   }
   return out;
-}
-
-Outcome BuildBaseFiles(const fs::path& selection, const fs::path& extractCsv,
-                       const fs::path& outDir) {
-  Extract extract;
-  std::string error;
-  if (!LoadExtract(extractCsv, extract, error)) return Refused(error);
-  std::string text;
-  if (!ReadBytes(selection, text)) return Refused("Auswahl " + selection.string() + " fehlt");
-
-  Outcome o;
-  std::vector<data::NameRecord> names;
-  std::vector<data::ValueRecord> values;
-  std::set<std::string> seenNames, seenCodes;
-  bool header = true;
-  for (const auto& rec : ParseCsv(text, ';')) {
-    if (!rec.fields.empty() && rec.fields[0].starts_with("#")) continue;
-    if (header) {
-      header = false;
-      continue;
-    }
-    const std::string row = RowText(rec.line);
-    if (rec.fields.size() < 2 || rec.fields.size() > 3) {
-      o.lines.push_back(row + "erwartet BLS-Code;Name;Ohne");
-      continue;
-    }
-    const std::string code = Trim(rec.fields[0]);
-    const BlsFood* food = FindBlsFood(extract, code);
-    if (!food) {
-      o.lines.push_back(row + "BLS-Code " + code + " gibt es im Auszug nicht");
-      continue;
-    }
-    if (!seenCodes.insert(code).second) o.lines.push_back(row + "BLS-Code " + code + " doppelt");
-    const std::string name = Trim(rec.fields[1]);
-    const auto cp = ExactCp437(name);
-    if (!cp || cp->empty() || cp->size() > 39 || HasLowerCase(*cp)) {
-      o.lines.push_back(
-          row + "Name \"" + name +
-          "\" ist leer, länger als 39 Zeichen, klein geschrieben oder nicht in CP437");
-      continue;
-    }
-    if (editor::FoldName(*cp).size() + 9 > 74)
-      o.lines.push_back(row + "Name \"" + name + "\" passt gefaltet nicht in eine Zeile");
-    if (!seenNames.insert(*cp).second) o.lines.push_back(row + "Name \"" + name + "\" doppelt");
-    std::vector<int> leftOut;
-    if (rec.fields.size() == 3) {
-      std::string list = rec.fields[2];
-      std::replace(list.begin(), list.end(), ',', ' ');
-      std::size_t pos = 0;
-      while (pos < list.size()) {
-        const std::size_t end = std::min(list.find(' ', pos), list.size());
-        const std::string col = list.substr(pos, end - pos);
-        pos = end + 1;
-        if (col.empty()) continue;
-        const auto slot = SlotOfColumn(col);
-        if (!slot)
-          o.lines.push_back(row + "unbekannte Spalte \"" + col + "\" unter Ohne");
-        else
-          leftOut.push_back(*slot);
-      }
-    }
-    std::vector<int> implausible;
-    values.push_back(BlsValueRecord(*food, leftOut, &implausible));
-    for (int s : implausible)
-      o.lines.push_back(row + code + ": " + std::string(kSlotSources[s].column) +
-                        " ist unglaubwürdig; in die Spalte Ohne eintragen");
-    names.push_back(data::MakeNameRecord(platform::Text255(*cp)));
-  }
-  if (o.lines.empty() && names.size() != static_cast<std::size_t>(data::kBaseProducts))
-    o.lines.push_back("Die Auswahl hat " + std::to_string(names.size()) + " statt " +
-                      std::to_string(data::kBaseProducts) + " Lebensmittel");
-  if (!WriteUnlessProblems(o, {{outDir / "PRONAMEN.DAT", NamesBytes(names)},
-                               {outDir / "PROWERTE.DAT", ValuesBytes(values)}}))
-    return o;
-  o.lines.push_back(std::to_string(names.size()) + " Lebensmittel nach " + outDir.string() +
-                    " geschrieben.");
-  return o;
-}
-
-Outcome InfoTextBytes(std::string_view source, std::string& bytes) {
-  Outcome o;
-  bytes.clear();
-  int sections = 0, linesInSection = 0, lineNo = 0;
-  std::size_t pos = 0;
-  while (pos < source.size()) {
-    std::size_t end = source.find('\n', pos);
-    if (end == std::string_view::npos) end = source.size();
-    std::string_view line = source.substr(pos, end - pos);
-    pos = end + 1;
-    ++lineNo;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (sections == 28) {
-      if (!Trim(line).empty()) o.lines.push_back(RowText(lineNo) + "Text nach dem 28. Abschnitt");
-      continue;
-    }
-    const auto cp = ExactCp437(line);
-    if (!cp) {
-      o.lines.push_back(RowText(lineNo) + "Zeichen ohne CP437-Form");
-      continue;
-    }
-    if (*cp == "$") {
-      ++sections;
-      linesInSection = 0;
-    } else {
-      if (cp->find('$') != std::string::npos)
-        o.lines.push_back(RowText(lineNo) + "\"$\" nur als Trennzeile erlaubt");
-      if (cp->size() > 74) o.lines.push_back(RowText(lineNo) + "länger als 74 Zeichen");
-      if (++linesInSection == 17)
-        o.lines.push_back(RowText(lineNo) + "Abschnitt länger als 16 Zeilen");
-    }
-    bytes += *cp;
-    bytes += "\r\n";
-  }
-  if (sections != 28)
-    o.lines.push_back("Es sind " + std::to_string(sections) + " statt 28 Abschnitte");
-  if (bytes.size() > data::kInfoTextSize)
-    o.lines.push_back("Die 28 Abschnitte sind " + std::to_string(bytes.size()) +
-                      " Bytes lang, erlaubt sind " + std::to_string(data::kInfoTextSize));
-  if (!o.lines.empty()) {
-    o.ok = false;
-    bytes.clear();
-    return o;
-  }
-  // Padding: empty lines, so that the file stays a plain text file of the required size.
-  while (bytes.size() + 2 <= data::kInfoTextSize) bytes += "\r\n";
-  if (bytes.size() < data::kInfoTextSize) bytes.insert(bytes.size() - 2, " ");
-  return o;
-}
-
-Outcome BuildInfoTexts(const fs::path& source, const fs::path& outFile) {
-  std::string text, bytes, error;
-  if (!ReadBytes(source, text)) return Refused("Quelle " + source.string() + " fehlt");
-  Outcome o = InfoTextBytes(text, bytes);
-  if (!o.ok) return NothingWritten(std::move(o));
-  if (!WriteFilesAtomically({{outFile, bytes}}, error)) return Refused(error);
-  o.lines.push_back(outFile.string() + " geschrieben (" + std::to_string(bytes.size()) +
-                    " Bytes).");
-  return o;
 }
 
 std::string TableCsv(const std::vector<data::NameRecord>& names,

@@ -1,5 +1,7 @@
 // Scripted runs of the additional-table commands: loading, the information lines, appending,
 // deleting, removing, and what a failing disk leaves behind.
+#include "app/table_commands.h"
+
 #include "data/additional_tables.h"
 
 #include <gtest/gtest.h>
@@ -47,8 +49,8 @@ void WriteTable(const std::string& ext, int count) {
 void Load(const std::string& ext = "DAT") {
   const Text255 names("ZUSNAMEN." + ext), values("ZUSWERTE." + ext);
   const std::string prefix = ext == "DAT" ? "" : ext + "-";
-  data::LoadAdditionalTable(names, values,
-                            Text255(prefix) + "Zusatztabelle erfolgreich geladen."_cp);
+  app::LoadAdditionalTable(names, values,
+                           Text255(prefix) + "Zusatztabelle erfolgreich geladen."_cp);
 }
 
 // The editor holding a product with these values (slot 1 the portion).
@@ -127,7 +129,7 @@ TEST_F(AdditionalTables, TwoEmptyFilesFormAnEmptyTable) {
   EXPECT_EQ(MessageText(), "Zusatztabelle erfolgreich geladen.");
   EXPECT_TRUE(data::Additional.AdditionalLoaded);
   EXPECT_EQ(data::Foods.ProductCount, 645);
-  data::ShowAdditionalInfo();
+  app::ShowAdditionalInfo();
   EXPECT_EQ(MessageText(), "Info über die Zusatztabelle");
   EXPECT_EQ(MainRow(0), "Die Zusatztabelle ZUSNAMEN.DAT mit 354 Plätzen wurde eingeladen.");
   EXPECT_EQ(MainRow(1), "  0 Plätze davon sind belegt.");
@@ -135,13 +137,13 @@ TEST_F(AdditionalTables, TwoEmptyFilesFormAnEmptyTable) {
 }
 
 TEST_F(AdditionalTables, InfoWithoutTableAndWithEntries) {
-  data::ShowAdditionalInfo();
+  app::ShowAdditionalInfo();
   EXPECT_EQ(MessageText(), "Eine Zusatztabelle wurde noch nicht geladen.");
   EXPECT_EQ(MainRow(0), "");
   WriteTable("E#3", 12);
   Load("E#3");
   EXPECT_EQ(MessageText(), "E#3-Zusatztabelle erfolgreich geladen.");
-  data::ShowAdditionalInfo();
+  app::ShowAdditionalInfo();
   EXPECT_EQ(MainRow(0), "Die Zusatztabelle ZUSNAMEN.E#3 mit 354 Plätzen wurde eingeladen.");
   EXPECT_EQ(MainRow(1), " 12 Plätze davon sind belegt.");
   EXPECT_EQ(MainRow(2), "342 Plätze davon sind noch frei.");
@@ -188,7 +190,7 @@ TEST_F(AdditionalTables, ALoadedTableStaysUntilRemoved) {
   EXPECT_EQ(MessageText(), "Eine Zusatztabelle wurde bereits geladen.");
   EXPECT_EQ(data::Foods.ProductCount, 647);
   EXPECT_EQ(std::string(data::Additional.AdditionalNamesFile.view()), "ZUSNAMEN.E#2");
-  data::UnloadAdditionalTable();
+  app::UnloadAdditionalTable();
   EXPECT_EQ(MessageText(), "Die Zusatztabelle wurde (falls vorhanden) entfernt.");
   EXPECT_FALSE(data::Additional.AdditionalLoaded);
   EXPECT_EQ(data::Foods.ProductCount, 645);
@@ -197,7 +199,7 @@ TEST_F(AdditionalTables, ALoadedTableStaysUntilRemoved) {
 }
 
 TEST_F(AdditionalTables, RemovingWithoutTable) {
-  data::UnloadAdditionalTable();
+  app::UnloadAdditionalTable();
   EXPECT_EQ(MessageText(), "Die Zusatztabelle wurde (falls vorhanden) entfernt.");
   EXPECT_EQ(data::Foods.ProductCount, 645);
 }
@@ -218,7 +220,7 @@ TEST_F(AdditionalTables, TheRefusalsOfAppendComeInTheirOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    data::UnloadAdditionalTable();
+    app::UnloadAdditionalTable();
     if (c.entries >= 0) {
       WriteTable("DAT", c.entries);
       Load();
@@ -229,7 +231,7 @@ TEST_F(AdditionalTables, TheRefusalsOfAppendComeInTheirOrder) {
       editor::EmptyEditor();
     const std::string names = c.entries >= 0 ? ReadFile("ZUSNAMEN.DAT") : "";
     const int count = data::Foods.ProductCount;
-    data::AppendEntry();
+    app::AppendEntry();
     EXPECT_EQ(MessageText(), c.message);
     EXPECT_EQ(data::Foods.ProductCount, count);
     if (c.entries >= 0) {
@@ -242,7 +244,7 @@ TEST_F(AdditionalTables, The354thAppendFillsTheTable) {
   WriteTable("DAT", 353);
   Load();
   EditProduct("NEU", {50, 123, 4});
-  data::AppendEntry();
+  app::AppendEntry();
   EXPECT_EQ(MessageText(), "Menü/Produkt in die Zusatztabelle übertragen.");
   EXPECT_EQ(data::Foods.ProductCount, 999);
   EXPECT_EQ(ReadFile("ZUSNAMEN.DAT").size(), 354 * kName);
@@ -253,7 +255,7 @@ TEST_F(AdditionalTables, The354thAppendFillsTheTable) {
   ASSERT_TRUE(data::ReadValueRecord(999));
   EXPECT_DOUBLE_EQ(data::DecodeValue(3), 4);
   EXPECT_EQ(std::string(data::NameText(data::Foods.NameTable[999]).view()), "NEU");
-  data::AppendEntry();
+  app::AppendEntry();
   EXPECT_EQ(MessageText(), "Die Zusatztabelle ist leider voll (354 Einträge).");
   EXPECT_EQ(ReadFile("ZUSNAMEN.DAT").size(), 354 * kName);
   // The editor is unchanged: the same product could be appended again.
@@ -265,7 +267,7 @@ TEST_F(AdditionalTables, AMenuIsStoredAsOnePortionOfItsWholeWeight) {
   Load();
   // FOOD 1 and FOOD 2: 100 g portions with 10 and 20 kJ.
   EditMenu("FRÜHSTÜCK", {{1, 250, 0}, {2, 150, 0}});
-  data::AppendEntry();
+  app::AppendEntry();
   EXPECT_EQ(MessageText(), "Menü/Produkt in die Zusatztabelle übertragen.");
   EXPECT_DOUBLE_EQ(StoredValue("ZUSWERTE.DAT", 0, 1), 400);
   EXPECT_DOUBLE_EQ(StoredValue("ZUSWERTE.DAT", 0, 2), 55);
@@ -280,14 +282,14 @@ TEST_F(AdditionalTables, AValueTooLargeToEncodeWritesNothing) {
   Load();
   const std::string names = ReadFile("ZUSNAMEN.DAT"), values = ReadFile("ZUSWERTE.DAT");
   EditProduct("RIESIG", {100, 102350});
-  data::AppendEntry();
+  app::AppendEntry();
   EXPECT_EQ(MessageText(), "Ein Wert ist zu groß für die Zusatztabelle.");
   EXPECT_EQ(data::Foods.ProductCount, 646);
   EXPECT_EQ(ReadFile("ZUSNAMEN.DAT"), names);
   EXPECT_EQ(ReadFile("ZUSWERTE.DAT"), values);
   // A menu whose totals grow that large is refused the same way.
   EditProduct("GROSS", {100, 102349});
-  data::AppendEntry();
+  app::AppendEntry();
   EXPECT_EQ(MessageText(), "Menü/Produkt in die Zusatztabelle übertragen.");
 }
 
@@ -298,14 +300,14 @@ TEST_F(AdditionalTables, AFailedValuesWriteLeavesEverythingAsBefore) {
   EditProduct("NEU", {100, 1});
   {
     const FileSizeLimit full(values.size());
-    data::AppendEntry();
+    app::AppendEntry();
   }
   EXPECT_EQ(MessageText(), "ACHTUNG: Menü/Produktdaten nicht gespeichert!");
   EXPECT_EQ(data::Foods.ProductCount, 647);
   EXPECT_EQ(ReadFile("ZUSNAMEN.DAT"), names);
   EXPECT_EQ(ReadFile("ZUSWERTE.DAT"), values);
   // With room again the entry lands right after the others.
-  data::AppendEntry();
+  app::AppendEntry();
   EXPECT_EQ(MessageText(), "Menü/Produkt in die Zusatztabelle übertragen.");
   EXPECT_EQ(ReadFile("ZUSNAMEN.DAT").size(), 3 * kName);
   EXPECT_EQ(StoredName(2), "NEU");
@@ -319,7 +321,7 @@ TEST_F(AdditionalTables, AFailedNameWriteLeavesTheNamesAndTheCountAsBefore) {
   std::filesystem::remove("ZUSNAMEN.DAT");
   std::filesystem::create_directory("ZUSNAMEN.DAT");
   EditProduct("NEU", {100, 7});
-  data::AppendEntry();
+  app::AppendEntry();
   EXPECT_EQ(MessageText(), "ACHTUNG: Menü/Produktname nicht gespeichert !");
   EXPECT_EQ(data::Foods.ProductCount, 647);
   // The values file may hold the extra record: it is ignored and overwritten later.
@@ -327,7 +329,7 @@ TEST_F(AdditionalTables, AFailedNameWriteLeavesTheNamesAndTheCountAsBefore) {
   std::filesystem::remove("ZUSNAMEN.DAT");
   WriteFile("ZUSNAMEN.DAT", names);
   EditProduct("DANACH", {100, 8});
-  data::AppendEntry();
+  app::AppendEntry();
   EXPECT_EQ(MessageText(), "Menü/Produkt in die Zusatztabelle übertragen.");
   EXPECT_EQ(data::Foods.ProductCount, 648);
   EXPECT_EQ(ReadFile("ZUSNAMEN.DAT").size(), 3 * kName);
@@ -344,11 +346,11 @@ TEST_F(AdditionalTables, OnlyJOrCapitalJDeletes) {
                         {"y\r", false}, {"\r", false}, {"jj\x1b", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    data::UnloadAdditionalTable();
+    app::UnloadAdditionalTable();
     WriteTable("DAT", 2);
     Load();
     ui::ClearMainWindow();
-    Answer(c.typed, data::DeleteLastEntry);
+    Answer(c.typed, app::DeleteLastEntry);
     EXPECT_EQ(MainRow(0), "Wollen Sie den Eintrag EIGEN 2");
     EXPECT_EQ(MainRow(1), "wirklich löschen (j/n)");
     EXPECT_EQ(MessageText(),
@@ -360,13 +362,13 @@ TEST_F(AdditionalTables, OnlyJOrCapitalJDeletes) {
 }
 
 TEST_F(AdditionalTables, DeletingFromAnEmptyTableOrWithoutTable) {
-  data::DeleteLastEntry();
+  app::DeleteLastEntry();
   EXPECT_EQ(MessageText(), "Die Zusatztabelle ist schon leer!");
   WriteTable("DAT", 1);
   Load();
-  Answer("j\r", data::DeleteLastEntry);
+  Answer("j\r", app::DeleteLastEntry);
   EXPECT_EQ(ReadFile("ZUSNAMEN.DAT"), "");
-  data::DeleteLastEntry();
+  app::DeleteLastEntry();
   EXPECT_EQ(MessageText(), "Die Zusatztabelle ist schon leer!");
   EXPECT_EQ(data::Foods.ProductCount, 645);
 }
@@ -377,7 +379,7 @@ TEST_F(AdditionalTables, AFailedRewriteKeepsTheEntryAndTheOldFile) {
   const std::string names = ReadFile("ZUSNAMEN.DAT");
   {
     const FileSizeLimit full(kName);  // the new file of two names cannot be written
-    Answer("j\r", data::DeleteLastEntry);
+    Answer("j\r", app::DeleteLastEntry);
   }
   EXPECT_EQ(MessageText(), "ACHTUNG: Datei nicht geschrieben!");
   EXPECT_EQ(data::Foods.ProductCount, 648);
@@ -399,13 +401,13 @@ TEST_F(AdditionalTables, AnIngredientOfAGoneEntryIsUnreadable) {
   ASSERT_TRUE(editor::ComputeMenuTotals());
 
   // Deleted, and another entry appended under the same number.
-  Answer("j\r", data::DeleteLastEntry);
+  Answer("j\r", app::DeleteLastEntry);
   EditProduct("ANDERS", {100, 5});
-  data::AppendEntry();
+  app::AppendEntry();
   ASSERT_EQ(data::Foods.ProductCount, 647);
   EditMenu("MIT EIGEN", {{1, 100, 0}, second});
   EXPECT_FALSE(editor::ComputeMenuTotals());
-  data::AppendEntry();
+  app::AppendEntry();
   EXPECT_EQ(MessageText(), "Die Werte eines Produktes konnten nicht gelesen werden.");
   EXPECT_EQ(data::Foods.ProductCount, 647);
 
@@ -413,7 +415,7 @@ TEST_F(AdditionalTables, AnIngredientOfAGoneEntryIsUnreadable) {
   const editor::Ingredient first{646, 100, data::ProductStamp(646)};
   EditMenu("MIT EIGEN", {first});
   ASSERT_TRUE(editor::ComputeMenuTotals());
-  data::UnloadAdditionalTable();
+  app::UnloadAdditionalTable();
   EXPECT_FALSE(editor::ComputeMenuTotals());
   WriteTable("E#1", 2);
   Load("E#1");
@@ -451,7 +453,7 @@ TEST_F(AdditionalTables, KilledRightAfterTheMessageTheFilesHoldTheEntry) {
     platform::headless::PressButtons(1);  // the click that chose the item is still held
     platform::headless::Wait(100);
     platform::headless::ReleaseButtons(1);
-    data::AppendEntry();
+    app::AppendEntry();
     ::_exit(2);  // the message never came
   }
   ::close(fds[1]);
@@ -470,7 +472,7 @@ TEST_F(AdditionalTables, KilledRightAfterTheMessageTheFilesHoldTheEntry) {
   EXPECT_EQ(StoredName(2), "GERETTET");
   EXPECT_DOUBLE_EQ(StoredValue("ZUSWERTE.DAT", 2, 1), 80);
   EXPECT_DOUBLE_EQ(StoredValue("ZUSWERTE.DAT", 2, 2), 321);
-  data::UnloadAdditionalTable();
+  app::UnloadAdditionalTable();
   Load();
   EXPECT_EQ(data::Foods.ProductCount, 648);
 }
@@ -482,7 +484,7 @@ TEST_F(AdditionalTables, APartlyWrittenRecordIsCutBackOnAFullDisk) {
   EditProduct("NEU", {100, 1});
   {
     const FileSizeLimit full(values.size() + 10);  // room for a part of the record only
-    data::AppendEntry();
+    app::AppendEntry();
   }
   EXPECT_EQ(MessageText(), "ACHTUNG: Menü/Produktdaten nicht gespeichert!");
   EXPECT_EQ(ReadFile("ZUSWERTE.DAT"), values);
@@ -503,7 +505,7 @@ TEST_F(AdditionalTables, AWritePastTheSizeLimitEndsNothing) {
     getrlimit(RLIMIT_FSIZE, &limit);
     limit.rlim_cur = values.size();
     setrlimit(RLIMIT_FSIZE, &limit);
-    data::AppendEntry();
+    app::AppendEntry();
     ::_exit(MessageText() == "ACHTUNG: Menü/Produktdaten nicht gespeichert!" ? 0 : 1);
   }
   int status = 0;
@@ -520,7 +522,7 @@ TEST_F(AdditionalTables, AReadOnlyNamesFileIsNeitherReplacedNorMadeWritable) {
   namespace fs = std::filesystem;
   fs::permissions("ZUSNAMEN.DAT",
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  Answer("j\r", data::DeleteLastEntry);
+  Answer("j\r", app::DeleteLastEntry);
   EXPECT_EQ(MessageText(), "ACHTUNG: Datei nicht geschrieben!");
   EXPECT_EQ(data::Foods.ProductCount, 647);
   EXPECT_EQ(ReadFile("ZUSNAMEN.DAT"), names);
@@ -534,7 +536,7 @@ TEST_F(AdditionalTables, ADeleteKeepsTheModeOfTheNamesFile) {
   const auto mode = fs::perms::owner_read | fs::perms::owner_write;
   fs::permissions("ZUSNAMEN.DAT", mode);
   Load();
-  Answer("j\r", data::DeleteLastEntry);
+  Answer("j\r", app::DeleteLastEntry);
   EXPECT_EQ(MessageText(), "Eintrag wurde gelöscht.");
   EXPECT_EQ(fs::status("ZUSNAMEN.DAT").permissions(), mode);
 }
@@ -546,7 +548,7 @@ TEST_F(AdditionalTables, ANamesFileThatIsALinkIsRewrittenAtItsTarget) {
   fs::rename("ZUSNAMEN.DAT", "tabellen/ZUSNAMEN.DAT");
   fs::create_symlink("tabellen/ZUSNAMEN.DAT", "ZUSNAMEN.DAT");
   Load();
-  Answer("j\r", data::DeleteLastEntry);
+  Answer("j\r", app::DeleteLastEntry);
   EXPECT_EQ(MessageText(), "Eintrag wurde gelöscht.");
   EXPECT_TRUE(fs::is_symlink("ZUSNAMEN.DAT"));  // the link stays, its table loses the entry
   EXPECT_EQ(ReadFile("tabellen/ZUSNAMEN.DAT").size(), kName);
@@ -565,17 +567,17 @@ TEST_F(AdditionalTables, ATableTheToolChangedMeanwhileIsNotWritten) {
   const std::string names = ReadFile("ZUSNAMEN.DAT"), values = ReadFile("ZUSWERTE.DAT");
   ASSERT_EQ(names.size(), 3 * kName);
   EditProduct("NEU", {100, 1});
-  data::AppendEntry();
+  app::AppendEntry();
   EXPECT_EQ(MessageText(), "Die Zusatztabelle wurde geändert; bitte neu laden!");
-  Answer("j\r", data::DeleteLastEntry);
+  Answer("j\r", app::DeleteLastEntry);
   EXPECT_EQ(MessageText(), "Die Zusatztabelle wurde geändert; bitte neu laden!");
   EXPECT_EQ(ReadFile("ZUSNAMEN.DAT"), names);
   EXPECT_EQ(ReadFile("ZUSWERTE.DAT"), values);
   EXPECT_EQ(data::Foods.ProductCount, 647);
   // Loaded again, the table is written as usual.
-  data::UnloadAdditionalTable();
+  app::UnloadAdditionalTable();
   Load();
-  data::AppendEntry();
+  app::AppendEntry();
   EXPECT_EQ(MessageText(), "Menü/Produkt in die Zusatztabelle übertragen.");
   EXPECT_EQ(ReadFile("ZUSNAMEN.DAT").size(), 4 * kName);
 }
@@ -583,7 +585,7 @@ TEST_F(AdditionalTables, ATableTheToolChangedMeanwhileIsNotWritten) {
 TEST_F(AdditionalTables, AnInterruptedReplacementIsSettledBeforeTheLoad) {
   for (const bool ready : {false, true}) {
     SCOPED_TRACE(ready ? "journal complete" : "journal cut short");
-    data::UnloadAdditionalTable();
+    app::UnloadAdditionalTable();
     WriteTable("DAT", 2);
     const std::string names = ReadFile("ZUSNAMEN.DAT"), values = ReadFile("ZUSWERTE.DAT");
     // What a replacement by the tool leaves when killed before its renames.
@@ -611,8 +613,8 @@ TEST_F(AdditionalTables, EveryFaultWhileAppendingOrDeletingLeavesAWholeTable) {
     const char* success;
   };
   const Path paths[] = {
-      {"append", [] { data::AppendEntry(); }, 3, "Menü/Produkt in die Zusatztabelle übertragen."},
-      {"delete", [] { Answer("j\r", data::DeleteLastEntry); }, 1, "Eintrag wurde gelöscht."},
+      {"append", [] { app::AppendEntry(); }, 3, "Menü/Produkt in die Zusatztabelle übertragen."},
+      {"delete", [] { Answer("j\r", app::DeleteLastEntry); }, 1, "Eintrag wurde gelöscht."},
   };
   for (const Path& path : paths) {
     SCOPED_TRACE(path.what);

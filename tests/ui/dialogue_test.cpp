@@ -1,11 +1,12 @@
 // The dialogue: messages, the main-window listing with its early clearing, questions with
 // typed answers through the line editor, help lines, and the wait for the mouse release.
-#include "ui/message_window.h"
+#include "ui/dialogue.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/dos_keys.h"
 #include "platform/keyboard.h"
 #include "tests/ui/screen_fixture.h"
 
@@ -14,6 +15,7 @@ namespace {
 using namespace platform::text_literals;
 namespace kb = platform::keyboard;
 namespace hl = platform::headless;
+namespace keys = platform::keys;
 using platform::Text255;
 
 // MainWindow text row r is screen row 3 + r; its text column 1 is screen column 3.
@@ -66,18 +68,21 @@ struct LineCase {
 
 TEST_F(Dialogue, TheLineEditorTakesWhatWasTyped) {
   const LineCase cases[] = {
-      {"plain", {'a', 'b', 'c', 13}, "abc", "abc "},
-      {"enter on an empty line", {13}, "", "  "},
-      {"backspace after three", {'a', 'b', 'c', 8, 13}, "ab", "ab  "},
-      {"backspace at the start", {8, 8, 'x', 13}, "x", "x "},
-      {"escape keeps the text visible", {'x', 'y', 'z', 27}, "", "xyz "},
+      {"plain", {'a', 'b', 'c', keys::kEnter}, "abc", "abc "},
+      {"enter on an empty line", {keys::kEnter}, "", "  "},
+      {"backspace after three", {'a', 'b', 'c', keys::kBackspace, keys::kEnter}, "ab", "ab  "},
+      {"backspace at the start",
+       {keys::kBackspace, keys::kBackspace, 'x', keys::kEnter},
+       "x",
+       "x "},
+      {"escape keeps the text visible", {'x', 'y', 'z', keys::kEsc}, "", "xyz "},
       {"umlauts and code 255",
-       {0x84, 0x94, 0xE1, 255, 32, 13},
+       {0x84, 0x94, 0xE1, 255, 32, keys::kEnter},
        "\x84\x94\xE1\xFF ",
        "\x84\x94\xE1   "},
-      {"control codes are ignored", {9, 1, 'q', 13}, "q", "q "},
+      {"control codes are ignored", {keys::kTab, 1, 'q', keys::kEnter}, "q", "q "},
       {"second codes of cursor and function keys",
-       {0, 72, 0, 75, 0, 77, 0, 80, 0, 59, 13},
+       {0, keys::kUp, 0, keys::kLeft, 0, keys::kRight, 0, keys::kDown, 0, keys::kF1, keys::kEnter},
        "HKMP;",
        "HKMP; "},
   };
@@ -95,7 +100,7 @@ TEST_F(Dialogue, TheLineEditorTakesWhatWasTyped) {
 }
 
 TEST_F(Dialogue, AnswersAreDrawnInLightCyan) {
-  Keys({'W', 13});
+  Keys({'W', keys::kEnter});
   Text255 answer;
   ui::AskLine({}, answer);
   // Some pixel of the "W" cell (screen column 3, row 3) is colour 11.
@@ -109,9 +114,9 @@ TEST_F(Dialogue, AnswersAreDrawnInLightCyan) {
 struct AppendCase {
   int line;
   bool early;
-  int row_written;
+  int rowWritten;
   bool cleared;
-  int line_after;
+  int lineAfter;
 };
 
 TEST_F(Dialogue, AppendMainLineClearsEarlyOrWhenFull) {
@@ -127,9 +132,9 @@ TEST_F(Dialogue, AppendMainLineClearsEarlyOrWhenFull) {
     ui::AppendMainLine("vorher"_cp, false);  // something that a clear removes
     ui::Dialogue.MainWindowLine = static_cast<std::int16_t>(c.line);
     ui::AppendMainLine("Zeile"_cp, c.early);
-    EXPECT_EQ(MainRow(c.row_written, 5), "Zeile");
+    EXPECT_EQ(MainRow(c.rowWritten, 5), "Zeile");
     EXPECT_EQ(MainRow(14, 6), c.cleared ? "      " : "vorher");
-    EXPECT_EQ(ui::Dialogue.MainWindowLine, c.line_after);
+    EXPECT_EQ(ui::Dialogue.MainWindowLine, c.lineAfter);
   }
 }
 
@@ -185,7 +190,7 @@ TEST_F(Dialogue, ARejectedLineEditorReadsNoKey) {
       {0, -1, 0, 11, -1}, {0, 1, -1, 11, -1}, {0, 1, 16, 11, -1},
       {0, 75, 0, 11, -1}, {0, 1, 0, 16, -4},  {0, 1, 0, -1, -4},
   };
-  Keys({'z', 13});
+  Keys({'z', keys::kEnter});
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()
                  << c.handle << " " << c.column << " " << c.row << " " << c.color);

@@ -1,0 +1,23 @@
+// The platform layer's records, back to their start values.
+#include "platform/reset.h"
+
+#include "platform/bios.h"
+#include "platform/file_faults.h"
+#include "platform/graphics.h"
+#include "platform/heap.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+
+namespace platform {
+
+void ResetPlatformState() {
+  heap::Heap = {};
+  graphics::Adapter = {};
+  graphics::Screen = {};
+  mouse::Driver = {};
+  keyboard::Keyboard = {};
+  Bios = {};
+  faults::Faults = {};
+}
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+// Every program-wide record back to its start after ResetProgramState, whatever a run left
+// in it; and the windows' blocks back in the heap.
+#include "app/reset.h"
+
+#include <gtest/gtest.h>
+
+#include "app/main_loop.h"
+#include "app/startup.h"
+#include "data/additional_tables.h"
+#include "data/food_files.h"
+#include "editor/editor_contents.h"
+#include "platform/bios.h"
+#include "platform/file_faults.h"
+#include "platform/graphics.h"
+#include "platform/heap.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "shell/external.h"
+#include "tests/app/app_fixture.h"
+#include "ui/dialogue.h"
+#include "ui/graphics_start.h"
+#include "ui/menus.h"
+#include "ui/windows.h"
+
+namespace {
+
+TEST(ProgramState, EveryRecordIsBackAtItsStart) {
+  testsupport::StartApplication();  // windows open, blocks taken from the heap
+  ASSERT_LT(platform::heap::Heap.FreeBytes, platform::heap::kHeapBytes);
+  app::Loop.menu = 3;
+  app::Shell.QuitRequested = true;
+  shell::External.ViewerArgument = platform::Text255("X.MEN");
+  editor::Editor.IngredientCount = 4;
+  data::Foods.ProductCount = 700;
+  data::Additional.AdditionalLoaded = true;
+  ui::Menus.OpenMenu = 2;
+  ui::Dialogue.MainWindowLine = 7;
+  ui::Graphics.MouseButtons = 99;
+  platform::keyboard::Keyboard.Pending.push_back(27);
+  platform::mouse::Driver.X = 40;
+  platform::graphics::Adapter.StartFails = true;
+  platform::Bios.VideoMode = 6;
+  platform::faults::Faults.failAt = 2;
+
+  app::ResetProgramState();
+
+  EXPECT_EQ(app::Loop.menu, 0);
+  EXPECT_FALSE(app::Shell.QuitRequested);
+  EXPECT_TRUE(shell::External.ViewerArgument.empty());
+  EXPECT_EQ(editor::Editor.IngredientCount, 0);
+  EXPECT_EQ(data::Foods.ProductCount, data::kBaseProducts);
+  EXPECT_FALSE(data::Additional.AdditionalLoaded);
+  EXPECT_EQ(ui::Menus.OpenMenu, 0);
+  EXPECT_EQ(ui::Dialogue.MainWindowLine, 0);
+  EXPECT_EQ(ui::Dialogue.MainWindow, -1);
+  EXPECT_EQ(ui::Graphics.MouseButtons, 0);
+  EXPECT_EQ(ui::Windows.Slots[0].Left, -1);  // every window slot free
+  EXPECT_TRUE(platform::keyboard::Keyboard.Pending.empty());
+  EXPECT_EQ(platform::mouse::Driver.X, 0);
+  EXPECT_FALSE(platform::graphics::Adapter.StartFails);
+  EXPECT_EQ(platform::Bios.VideoMode, 3);
+  EXPECT_EQ(platform::faults::Faults.failAt, 0);
+  EXPECT_EQ(platform::heap::Heap.FreeBytes, platform::heap::kHeapBytes);
+}
+
+}  // namespace
