@@ -1,6 +1,7 @@
 // Drawing the viewer's frame, wait boxes, progress bar and report pages.
 #include "viewer/screen.h"
 
+#include <chrono>
 #include <string>
 
 #include "viewer/terminal.h"
@@ -19,6 +20,7 @@ constexpr char kShadedBlock = '\xB2';
 constexpr char kArrowUp = '\x18';
 constexpr char kArrowDown = '\x19';
 constexpr int kProgressWidth = 30;
+constexpr std::chrono::milliseconds kProgressRefresh{16};
 
 platform::Text255 Blocks(std::size_t count) {
   return platform::Text255(std::string(count, kFullBlock));
@@ -126,17 +128,24 @@ void ShowProgress(std::uint16_t stored, std::int64_t fileSize) {
   if (length == ViewerScreen.shownProgress) return;
   ViewerScreen.shownProgress = length;
   PutText(26, 22, platform::Left(ViewerScreen.ProgressBar, static_cast<std::size_t>(length)));
+  // The bar grows as fast as the file is read; the terminal is shown it at most once per
+  // display refresh, so that a report read in a few milliseconds costs no 30 updates.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - ViewerScreen.progressShownAt < kProgressRefresh) return;
+  ViewerScreen.progressShownAt = now;
   Present();
 }
 
 void ShowPage(std::uint16_t top, ShowPageMode mode) {
   std::uint16_t p = top;
   platform::Text255 line;
-  for (int row = 1; row <= kAreaRows; ++row) {
+  // A single row is fetched alone; the lines above the bottom row are only stepped over.
+  const int first = mode == BottomRowOnly ? kAreaRows : 1;
+  const int last = mode == TopRowOnly ? 1 : kAreaRows;
+  for (int row = 1; row < first; ++row) StepLine(TextStore, 1, p);
+  for (int row = first; row <= last; ++row) {
     FetchLine(TextStore, p, line);
-    const bool wanted = mode == FullPage || (mode == TopRowOnly && row == 1) ||
-                        (mode == BottomRowOnly && row == kAreaRows);
-    if (wanted && !line.empty()) PutText(2, row, line);
+    if (!line.empty()) PutText(2, row, line);
   }
   // The row the next line insertion or deletion brings in takes these colours: cyan.
   SetTextColor(ViewerScreen.AreaColor);

@@ -110,9 +110,22 @@ attr_t AttributesFor(int ink, int background) {
   return attrs;
 }
 
+constexpr unsigned char kFullBlock = 0xDB;
+
 cchar_t Cell(unsigned char cp437, int ink, int background) {
+  // What looks the same is sent the same way, in the fewest bytes: a full block in the
+  // colour of its ground is a blank on that ground, and a blank shows no ink, so every
+  // blank takes black (the ink of the text) and keeps only its blinking (as the blanks
+  // between blinking words do): a row of ground and text then needs no change of colours,
+  // and the terminal can clear the rest of a row in one sequence. Without colours a block
+  // and a blank look different and stay what they are.
+  const bool blockOfGround =
+      cp437 == kFullBlock && Terminal.colors && (ink & 0x8F) == (background & 7);
+  if (cp437 == 0 || cp437 == ' ' || blockOfGround) {
+    cp437 = ' ';
+    ink &= 0x80;
+  }
   wchar_t text[2] = {static_cast<wchar_t>(platform::kCp437ToUnicode[cp437]), 0};
-  if (cp437 == 0) text[0] = L' ';
   cchar_t cell;
   setcchar(&cell, text, AttributesFor(ink, background), PairFor(ink, background), nullptr);
   return cell;
@@ -375,6 +388,11 @@ TerminalFound StartTerminal(SizeNotice notice) {
   // only restores the cursor): switch back at once, after its own output, and have it
   // paint the normal screen from scratch. The keys are read here, not by curses, so the
   // keypad mode in which the cursor keys send what the description says is set here too.
+  refresh();
+  // curses writes each update from a buffer of its own, but flushes it after every cursor
+  // move until it has once come back from endwin: one round trip here, so that each present
+  // is one write() instead of one per line.
+  endwin();
   refresh();
   if (HasString(exit_ca_mode)) {
     tputs(exit_ca_mode, 1, OutputByte);

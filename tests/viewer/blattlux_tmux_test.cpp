@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,13 @@ using testsupport::WaitForRow;
 using testsupport::WaitForRowAt;
 using testsupport::WaitForScreen;
 using testsupport::WriteFile;
+using viewertest::AreaPicture;
 using viewertest::AreaRow;
 using viewertest::BlattluxCommand;
 using viewertest::KeyRow;
 using viewertest::NumberedReport;
 using viewertest::ScrolledRow;
+using viewertest::Seen;
 using viewertest::TitleRow;
 using Rows = std::vector<std::string>;
 
@@ -36,14 +39,49 @@ class Blattlux : public testsupport::InTempDir {
   }
 };
 
-// Screen rows 2..24 of a full page of "Zeile first" onward. The last cell of TextArea is
-// never repainted: after a scroll it stays the blank that scrolled in.
-void ExpectFullPage(const Rows& rows, int first, int lastLine, bool scrolledBefore = false) {
+// The ink and ground of a cell as SGR colour numbers (39 and 49: the terminal's own).
+struct Colours {
+  int ink = 39;
+  int ground = 49;
+};
+
+// The colours of every cell of a capture with escape sequences (capture-pane -e), which
+// gives only the changes: they hold on across rows.
+std::vector<std::vector<Colours>> CellColours(const Rows& capture) {
+  std::vector<std::vector<Colours>> rows;
+  Colours now;
+  for (const std::string& text : capture) {
+    std::vector<Colours>& cells = rows.emplace_back();
+    for (std::size_t i = 0; i < text.size();) {
+      if (text.compare(i, 2, "\x1b[") == 0) {
+        const std::size_t end = text.find('m', i);
+        if (end == std::string::npos) break;
+        std::stringstream numbers(text.substr(i + 2, end - i - 2));
+        std::string number;
+        while (std::getline(numbers, number, ';')) {
+          const int n = number.empty() ? 0 : std::stoi(number);
+          if (n == 0) now = Colours{};
+          if ((n >= 30 && n <= 37) || n == 39) now.ink = n;
+          if ((n >= 40 && n <= 47) || n == 49) now.ground = n;
+        }
+        i = end + 1;
+        continue;
+      }
+      if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) cells.push_back(now);
+      ++i;
+    }
+  }
+  return rows;
+}
+
+// Screen rows 2..24 of a full page of "Zeile first" onward. (The last cell of TextArea is
+// never repainted: after a scroll it stays the blank that scrolled in, which looks as the
+// cyan block did.)
+void ExpectFullPage(const Rows& rows, int first, int lastLine) {
   ASSERT_GE(rows.size(), 24u);
   for (int r = 1; r <= 23; ++r) {
     const int line = first + r - 1;
-    std::string expected = AreaRow(line <= lastLine ? "Zeile " + std::to_string(line) : "");
-    if (r == 23 && scrolledBefore) expected.resize(expected.size() - std::string("█").size());
+    const std::string expected = AreaRow(line <= lastLine ? "Zeile " + std::to_string(line) : "");
     EXPECT_EQ(rows[r], expected) << "row " << r + 1;
   }
 }
@@ -58,13 +96,26 @@ TEST_F(Blattlux, ShowsTheFrameTheFileNameAndTheFirstPage) {
   ExpectFullPage(rows, 1, 30);
   EXPECT_EQ(rows[24], KeyRow());
 
-  // Colours: black on light grey bars, black text on a cyan area.
-  const Rows colours = Capture(s, true);
-  EXPECT_NE(colours[0].find("\x1b[47m"), std::string::npos) << colours[0];
-  EXPECT_NE(colours[0].find("\x1b[30mBlattlux"), std::string::npos) << colours[0];
-  EXPECT_NE(colours[1].find("\x1b[46m"), std::string::npos) << colours[1];
-  EXPECT_NE(colours[1].find("\x1b[30mZeile 1"), std::string::npos) << colours[1];
-  EXPECT_NE(colours[24].find("\x1b[30m\x1b[47m "), std::string::npos) << colours[24];
+  // Colours: black text on light grey bars and on a cyan area; the ground around the text
+  // (the first column, a blank whose ink does not show) in the colour of its bar or area.
+  const std::vector<std::vector<Colours>> cells = CellColours(Capture(s, true));
+  ASSERT_EQ(cells.size(), 25u);
+  struct Cell {
+    std::size_t row, column;
+    int ink;  // 0: not seen (a blank)
+    int ground;
+  };
+  for (const Cell& c : {Cell{0, 0, 0, 47}, Cell{0, 1, 30, 47},       // the bar, "B"lattlux
+                        Cell{1, 0, 0, 46}, Cell{1, 1, 30, 46},       // the area, "Z"eile 1
+                        Cell{23, 0, 0, 46},                          // the area's last row
+                        Cell{24, 0, 0, 47}, Cell{24, 2, 30, 47}}) {  // the key line, "↓"
+    ASSERT_GT(cells[c.row].size(), c.column) << "row " << c.row;
+    const Colours& got = cells[c.row][c.column];
+    EXPECT_EQ(got.ground, c.ground) << "row " << c.row << " column " << c.column;
+    if (c.ink != 0) {
+      EXPECT_EQ(got.ink, c.ink) << "row " << c.row << " column " << c.column;
+    }
+  }
 }
 
 TEST_F(Blattlux, AMenuReportShowsItsCodePage437TextInUnicode) {
@@ -120,8 +171,8 @@ TEST_F(Blattlux, LinesShowTheir78FirstCharacters) {
   TmuxSession s(80, 25, In({"LANG.MEN"}));
   const Rows rows = WaitForRow(s, AreaRow("Ende"));
   ASSERT_GE(rows.size(), 4u);
-  EXPECT_EQ(rows[1], "█" + line80.substr(0, 78) + "█");
-  EXPECT_EQ(rows[2], "█" + std::string(78, 'y') + "█");
+  EXPECT_EQ(rows[1], Seen("█" + line80.substr(0, 78) + "█"));
+  EXPECT_EQ(rows[2], Seen("█" + std::string(78, 'y') + "█"));
 }
 
 TEST_F(Blattlux, DownScrollsOneLineAndUpAtTheStartDoesNothing) {
@@ -157,7 +208,7 @@ TEST_F(Blattlux, PageDownMovesThe30LineReportToLine24) {
   EXPECT_EQ(rows[24], KeyRow());
 
   SendKeys(s, {"Home"});
-  ExpectFullPage(WaitForRow(s, AreaRow("Zeile 1")), 1, 30, true);
+  ExpectFullPage(WaitForRow(s, AreaRow("Zeile 1")), 1, 30);
 }
 
 TEST_F(Blattlux, EndEmptiesTheAreaAndPageUpShowsTheLast23Lines) {
@@ -274,7 +325,7 @@ TEST_F(Blattlux, AnEmptyFileEndsWithTheWaitBoxesOnScreen) {
   ASSERT_GE(rows.size(), 26u);
   // Screen columns 25 to 55 of rows 18 to 20 and 22 to 24, over the cyan blocks.
   const auto boxRow = [](const std::string& inside) {
-    return AreaRow("").substr(0, 24 * 3) + inside + AreaRow("").substr(0, 25 * 3);
+    return Seen(AreaPicture("").substr(0, 24 * 3) + inside + AreaPicture("").substr(0, 25 * 3));
   };
   EXPECT_EQ(rows[17], boxRow("╔═════════════════════════════╗"));
   EXPECT_EQ(rows[18], boxRow("║Bitte warten Sie einen Moment║"));
