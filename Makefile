@@ -33,7 +33,8 @@ test-sanitize:
 	cmake --build $(BUILD)-asan -j $(JOBS)
 	cd $(BUILD)-asan && ctest --output-on-failure -j $(JOBS) -LE nosanitize --repeat until-pass:2
 
-bench: deps
+bench:
+	@tools/install-deps.sh bench
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DNUTROBIX_BENCH=ON -DNUTROBIX_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	tools/run-benchmarks.sh $(BUILD)-bench

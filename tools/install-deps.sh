@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the programs need, when missing.
-# Runs apt-get directly as root, through sudo otherwise.
+# Installs the Debian packages the build, the tests and the programs need, when missing;
+# with "bench" also those the benchmarks need (less to compare Blattlux with, Xlib and
+# XTest for the window driver). Runs apt-get directly as root, through sudo otherwise.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,9 @@ packages=(
   clang libclang-rt-14-dev lld
   xvfb xauth xdotool tmux cups cups-client cups-bsd
 )
+if [ "${1:-}" = bench ]; then
+  packages+=(less libx11-dev libxtst-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
