@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
   const bool representable = platform::Cp437ToUtf8(name) == argv[1];
   viewer::ClearTextArea();
   viewer::DrawWaitBoxes();
-  viewer::Present();
+  viewer::PresentAtRefresh();
   const viewer::ViewOutcome outcome =
       viewer::ViewReport(representable ? std::string_view(name) : std::string_view("\0", 1));
   if (outcome == viewer::ViewOutcome::kNotFound) {

@@ -1,7 +1,6 @@
 // Drawing the viewer's frame, wait boxes, progress bar and report pages.
 #include "viewer/screen.h"
 
-#include <chrono>
 #include <string>
 
 #include "viewer/terminal.h"
@@ -20,11 +19,6 @@ constexpr char kShadedBlock = '\xB2';
 constexpr char kArrowUp = '\x18';
 constexpr char kArrowDown = '\x19';
 constexpr int kProgressWidth = 30;
-constexpr std::chrono::milliseconds kProgressRefresh{16};
-
-platform::Text255 Blocks(std::size_t count) {
-  return platform::Text255(std::string(count, kFullBlock));
-}
 
 // Cells painted with full blocks get a ground of the same colour, so that terminals whose
 // block glyph leaves a gap show one even colour.
@@ -32,7 +26,7 @@ void PaintBlocks(int row, std::size_t count, int color) {
   SetTextColor(color);
   SetBackground(color);
   MoveCursor(1, row);
-  WriteText(Blocks(count).view());
+  WriteRepeated(kFullBlock, static_cast<int>(count));
 }
 
 void ScreenWindow() {
@@ -128,12 +122,9 @@ void ShowProgress(std::uint16_t stored, std::int64_t fileSize) {
   if (length == ViewerScreen.shownProgress) return;
   ViewerScreen.shownProgress = length;
   PutText(26, 22, platform::Left(ViewerScreen.ProgressBar, static_cast<std::size_t>(length)));
-  // The bar grows as fast as the file is read; the terminal is shown it at most once per
-  // display refresh, so that a report read in a few milliseconds costs no 30 updates.
-  const auto now = std::chrono::steady_clock::now();
-  if (now - ViewerScreen.progressShownAt < kProgressRefresh) return;
-  ViewerScreen.progressShownAt = now;
-  Present();
+  // The bar grows as fast as the file is read: a report read in a few milliseconds costs
+  // no 30 updates.
+  PresentAtRefresh();
 }
 
 void ShowPage(std::uint16_t top, ShowPageMode mode) {

@@ -2,7 +2,6 @@
 // the progress bar, the pages of the report, and the plain text screens of the end.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
@@ -25,7 +24,6 @@ struct ViewerScreenRecord {
   bool FrameMode = true;          // rows 1 and 25 of PutText are the grey bars until loading begins
   platform::Text255 ProgressBar;  // 30 x "▓"; a leading part of it is shown
   int shownProgress = -1;         // bar length on screen, so an unchanged bar costs nothing
-  std::chrono::steady_clock::time_point progressShownAt{};  // when the bar was last presented
 };
 extern ViewerScreenRecord ViewerScreen;
 

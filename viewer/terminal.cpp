@@ -10,6 +10,7 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -38,6 +39,9 @@ namespace {
 // ends the viewer without a delay to the eye.
 constexpr int kSequenceWaitMs = 25;
 
+// A display refresh: updates closer together than this are not seen one by one.
+constexpr std::chrono::milliseconds kRefresh{16};
+
 // DOS colour order (black, blue, green, cyan, red, magenta, brown, grey) to curses'.
 constexpr std::array<short, 8> kCursesColor = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
                                                COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
@@ -63,6 +67,7 @@ struct TerminalRecord {
   SizeNotice notice = nullptr;
   int width = 0;  // the terminal's size in columns and rows
   int height = 0;
+  std::chrono::steady_clock::time_point presentedAt{};  // the last update
 };
 TerminalRecord Terminal;
 
@@ -479,6 +484,17 @@ void WriteText(std::string_view cp437) {
   }
 }
 
+void WriteRepeated(char cp437, int count) {
+  const int width = Console.windowRight - Console.windowLeft + 1;
+  const int row0 = Console.windowTop + Console.cursorRow - 2;
+  const int shown = std::min(count, width - Console.cursorColumn + 1);
+  if (shown <= 0) return;
+  const cchar_t cell =
+      Cell(static_cast<unsigned char>(cp437), Console.textColor, Console.background);
+  mvhline_set(row0, Console.windowLeft + Console.cursorColumn - 2, &cell, shown);
+  Console.cursorColumn += shown;
+}
+
 void WriteLineEnd() {
   Console.cursorColumn = 1;
   const int height = Console.windowBottom - Console.windowTop + 1;
@@ -508,6 +524,11 @@ void ClearScreen() {
 void Present() {
   TakeResize();
   if (!Terminal.tooSmall) refresh();
+  Terminal.presentedAt = std::chrono::steady_clock::now();
+}
+
+void PresentAtRefresh() {
+  if (std::chrono::steady_clock::now() - Terminal.presentedAt >= kRefresh) Present();
 }
 
 void Delay(int milliseconds) {
