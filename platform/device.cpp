@@ -60,7 +60,7 @@ struct PresentState {
   std::vector<std::uint8_t> frame;
   std::uint64_t versionPolled = ~std::uint64_t{0};  // graphics version at the last poll
   int quietPolls = 0;                               // polls in a row that found nothing new
-  int drawingPolls = 0;               // polls in a row that found a change of the picture
+  int drawingPolls = 0;              // polls in a row that found a change of the picture
   std::uint64_t drawingSinceMs = 0;  // the first of those
 };
 PresentState Presenting;
