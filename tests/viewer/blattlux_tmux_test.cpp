@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
@@ -46,12 +47,15 @@ struct Colours {
 };
 
 // The colours of every cell of a capture with escape sequences (capture-pane -e), which
-// gives only the changes: they hold on across rows.
-std::vector<std::vector<Colours>> CellColours(const Rows& capture) {
+// gives only the changes: they hold on across rows. With `characters`, each cell's
+// character too.
+std::vector<std::vector<Colours>> CellColours(
+    const Rows& capture, std::vector<std::vector<std::string>>* characters = nullptr) {
   std::vector<std::vector<Colours>> rows;
   Colours now;
   for (const std::string& text : capture) {
     std::vector<Colours>& cells = rows.emplace_back();
+    if (characters != nullptr) characters->emplace_back();
     for (std::size_t i = 0; i < text.size();) {
       if (text.compare(i, 2, "\x1b[") == 0) {
         const std::size_t end = text.find('m', i);
@@ -67,9 +71,34 @@ std::vector<std::vector<Colours>> CellColours(const Rows& capture) {
         i = end + 1;
         continue;
       }
-      if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) cells.push_back(now);
+      if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+        cells.push_back(now);
+        if (characters != nullptr) characters->back().emplace_back();
+      }
+      if (characters != nullptr) characters->back().back() += text[i];
       ++i;
     }
+  }
+  return rows;
+}
+
+// The picture of a capture with escape sequences as the eye sees it: each cell's character
+// and ground, its ink where it is no blank; blanks at the end of a row are left out, as a
+// cleared cell and a written blank look the same.
+std::vector<std::string> AsSeen(const Rows& capture) {
+  std::vector<std::vector<std::string>> characters;
+  const std::vector<std::vector<Colours>> colours = CellColours(capture, &characters);
+  std::vector<std::string> rows;
+  for (std::size_t r = 0; r < colours.size(); ++r) {
+    std::size_t end = characters[r].size();
+    while (end > 0 && characters[r][end - 1] == " ") --end;
+    std::string row;
+    for (std::size_t c = 0; c < end; ++c) {
+      row += characters[r][c] + "/" + std::to_string(colours[r][c].ground);
+      if (characters[r][c] != " ") row += "/" + std::to_string(colours[r][c].ink);
+      row += " ";
+    }
+    rows.push_back(row);
   }
   return rows;
 }
@@ -209,6 +238,35 @@ TEST_F(Blattlux, PageDownMovesThe30LineReportToLine24) {
 
   SendKeys(s, {"Home"});
   ExpectFullPage(WaitForRow(s, AreaRow("Zeile 1")), 1, 30);
+}
+
+// On a terminal that clears in the ground colour (xterm's description; tmux-256color has
+// none) a single-line step is sent without curses' update of the screen. Both ways show
+// the same picture, cell for cell with its colours, on the screen's size and a larger one.
+TEST_F(Blattlux, StepsSentAloneShowWhatCursesShows) {
+  WriteFile("MEIN.MEN", NumberedReport(60));
+  struct Step {
+    std::vector<std::string> keys;
+    int top;  // the line then at the top of TextArea (61: the empty page after the end)
+  };
+  const Step steps[] = {{{"Down"}, 2},      {{"Down", "Down"}, 4}, {{"Up"}, 3},
+                        {{"PageDown"}, 26}, {{"PageUp"}, 3},       {{"End"}, 61},
+                        {{"PageUp"}, 38},   {{"Home"}, 1},         {{"Down"}, 2}};
+  for (const auto& [width, height] : {std::pair{80, 25}, std::pair{100, 30}}) {
+    std::vector<std::vector<std::string>> pictures[2];
+    for (int way = 0; way < 2; ++way) {
+      TmuxSession s(width, height, In({"MEIN.MEN"}, way == 0 ? "" : "TERM=xterm-256color"));
+      WaitForRow(s, AreaRow("Zeile 23"));
+      for (const Step& step : steps) {
+        SendKeys(s, step.keys);
+        WaitForRowAt(s, 1, step.top <= 60 ? ScrolledRow("Zeile " + std::to_string(step.top)) : "");
+        pictures[way].push_back(AsSeen(Capture(s, true)));
+      }
+    }
+    ASSERT_EQ(pictures[0].size(), pictures[1].size());
+    for (std::size_t i = 0; i < pictures[0].size(); ++i)
+      EXPECT_EQ(pictures[1][i], pictures[0][i]) << width << " x " << height << ", step " << i;
+  }
 }
 
 TEST_F(Blattlux, EndEmptiesTheAreaAndPageUpShowsTheLast23Lines) {
