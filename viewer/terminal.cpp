@@ -14,13 +14,12 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <clocale>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 #include <map>
 #include <string>
 #include <tuple>
@@ -239,6 +238,23 @@ Look LookOf(const cchar_t& cell, wchar_t& character) {
   return look;
 }
 
+// A character of the screen (a CP437 character's Unicode form, below U+10000) in UTF-8.
+void AppendUtf8(std::string& out, wchar_t character) {
+  const auto c = static_cast<std::uint32_t>(character);
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += ' ';
+  }
+}
+
 void AppendCursorTo(std::string& out, int row0, int column0) {
   AppendFormatted(out, cursor_address, row0, column0);
 }
@@ -331,7 +347,6 @@ bool PresentStepAlone() {
   }
   AppendCursorTo(out, row0, 0);
   Look shown = ScrollStep.look;
-  std::mbstate_t state{};
   for (int column = 0; column < kScreenColumns; ++column) {
     const Look& look = looks[static_cast<std::size_t>(column)];
     if (look.attrs != shown.attrs || look.pair != shown.pair) {
@@ -342,14 +357,7 @@ bool PresentStepAlone() {
       AppendCapability(out, clr_eol);
       break;
     }
-    char utf8[MB_LEN_MAX];
-    const std::size_t length =
-        std::wcrtomb(utf8, characters[static_cast<std::size_t>(column)], &state);
-    if (length == static_cast<std::size_t>(-1)) {
-      out += ' ';
-    } else {
-      out.append(utf8, length);
-    }
+    AppendUtf8(out, characters[static_cast<std::size_t>(column)]);
   }
   AppendCapability(out, exit_attribute_mode);
   AppendCapability(out, orig_pair);
