@@ -369,6 +369,10 @@ bool PresentStepAlone() {
   // curses' image of the terminal takes the row as sent. The moved rows stay marked as
   // changed in stdscr: its next update copies them and finds nothing to send.
   mvwadd_wchnstr(curscr, row0, 0, cells.data(), kScreenColumns);
+  if (COLS > kScreenColumns) {
+    const cchar_t plain = PlainBlank();
+    mvwhline_set(curscr, row0, kScreenColumns, &plain, COLS - kScreenColumns);
+  }
   wmove(curscr, ScrollStep.cursorRow, ScrollStep.cursorColumn);
   WriteAll(out);
   return true;
