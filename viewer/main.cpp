@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
   }
   viewer::InitViewerScreen();
   viewer::DrawFrame();
-  viewer::Present();
+  viewer::PresentAtRefresh();
   if (argc != 2) {
     ShowUsage();
     return 0;

@@ -597,7 +597,9 @@ TerminalFound StartTerminal(SizeNotice notice) {
   if (found.start != TerminalStart::kStarted) return found;
 
   // The screen shows Unicode forms: curses needs a UTF-8 character type for them.
-  std::setlocale(LC_ALL, "");
+  // Only the character type: the viewer formats nothing by the locale, and loading every
+  // category of it was a tenth of the start.
+  std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 
   int wake[2];
@@ -630,6 +632,7 @@ TerminalFound StartTerminal(SizeNotice notice) {
 
   Terminal = TerminalRecord{};
   Terminal.started = true;
+  Terminal.presentedAt = std::chrono::steady_clock::now();  // the cleared screen above
   Terminal.notice = notice;
   Terminal.width = found.width;
   Terminal.height = found.height;
