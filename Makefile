@@ -59,7 +59,7 @@ package:
 # The pictures and the Blattlux screen of doc/Benutzerhandbuch.md, from scripted runs on the
 # headless back-end; a test checks that the committed ones are current.
 screenshots:
-	@tools/install-deps.sh test
+	@tools/install-deps.sh bench
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(TEST_FLAGS) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target doc_screenshots
 	cmake --build $(BUILD) -j $(JOBS) --target blattlux
@@ -69,7 +69,7 @@ screenshots:
 
 # The programs only (no tests), in Release with both compilers, in parallel.
 release:
-	@tools/install-deps.sh test
+	@tools/install-deps.sh bench
 	$(MAKE) -j2 release-gcc release-clang
 
 release-gcc release-clang: release-%:
@@ -79,7 +79,7 @@ release-gcc release-clang: release-%:
 	cmake --build $(BUILD)-release-$* -j $(JOBS)
 
 bench:
-	@tools/install-deps.sh test
+	@tools/install-deps.sh bench
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DNUTROBIX_BENCH=ON -DNUTROBIX_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	tools/run-benchmarks.sh $(BUILD)-bench

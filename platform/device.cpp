@@ -1,6 +1,7 @@
 // The device seam, the null device and the presenting step shared by the back-ends.
 #include "platform/device.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -18,28 +19,36 @@ std::uint64_t RealNowMs() {
       duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+constexpr std::uint32_t kNullWaitMs = 50;
+
 // No picture and no sound; time is real. Used until a back-end is installed.
 const Device kNullDevice = {
     [](int, int) { return true; },
     [] {},
     [](const std::vector<std::uint8_t>&, int, int, int) {},
     [] { return false; },
-    [](std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); },
+    [](std::uint32_t ms) {
+      // No input ever comes: an endless wait would hang the program.
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ms, kNullWaitMs)));
+      return false;
+    },
     [](std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); },
     [](int) {},
     [] {},
     RealNowMs,
 };
 
-// How long a poll that found nothing waits for the next input: input ends the wait at
-// once, so the wait is long when the program has been idle for a while. Right after input
-// or drawing the program is usually still at work (a pull-down opens, then its highlight is
-// drawn a pass later), so the polls then wait only briefly and the picture follows at once.
-constexpr std::uint32_t kIdleWaitMs = 50;
-constexpr std::uint32_t kBusyWaitMs = 5;
-constexpr std::uint64_t kBusySpellMs = 250;
-// Pictures are presented at most once per display refresh.
+// Polls in a row that found nothing new (no input, nothing drawn) before a poll waits for
+// input. Right after input the program is still at work, and a pass of the main loop polls
+// twice (key test, mouse read) before it draws what the input asked for (a pull-down opens,
+// its highlight follows a pass later): so the first polls after input do not wait, and the
+// picture is presented as soon as a poll finds that nothing was drawn since the one before.
+constexpr int kQuietPollsBeforeWait = 8;
+// A program that draws between every two polls is shown once per display refresh and gets
+// short waits, so that it never burns a core: after this many polls in a row, or this long.
+constexpr int kDrawingPollsBeforeWait = 16;
 constexpr std::uint64_t kRefreshMs = 16;
+constexpr std::uint32_t kDrawingWaitMs = 5;
 
 struct PresentState {
   Device device = kNullDevice;
@@ -50,7 +59,9 @@ struct PresentState {
   std::uint64_t count = 0;
   std::vector<std::uint8_t> frame;
   std::uint64_t versionPolled = ~std::uint64_t{0};  // graphics version at the last poll
-  std::uint64_t lastActivityMs = 0;                 // last poll that saw input or drawing
+  int quietPolls = 0;                               // polls in a row that found nothing new
+  int drawingPolls = 0;              // polls in a row that found a change of the picture
+  std::uint64_t drawingSinceMs = 0;  // the first of those
 };
 PresentState Presenting;
 
@@ -101,20 +112,35 @@ void ComposeFrame(std::vector<std::uint8_t>& out) {
   }
 }
 
+namespace {
+
+// Whether the presented picture differs from the framebuffer with the pointer.
+bool PictureChanged() {
+  const auto& s = graphics::Screen;
+  if (!s.Active) return false;
+  const bool shown = mouse::PointerVisible();
+  return s.Version != Presenting.version || shown != Presenting.pointerShown ||
+         (shown &&
+          (mouse::Driver.X != Presenting.pointerX || mouse::Driver.Y != Presenting.pointerY));
+}
+
+// Milliseconds until a rate-limited present may happen (0: now).
+std::uint64_t MsUntilRefresh(std::uint64_t now) {
+  if (Presenting.count == 0 || now - Presenting.lastMs >= kRefreshMs) return 0;
+  return kRefreshMs - (now - Presenting.lastMs);
+}
+
+}  // namespace
+
 void PresentIfChanged(bool rate_limited) {
   const auto& s = graphics::Screen;
-  if (!s.Active) return;
-  const bool shown = mouse::PointerVisible();
-  const bool changed =
-      s.Version != Presenting.version || shown != Presenting.pointerShown ||
-      (shown && (mouse::Driver.X != Presenting.pointerX || mouse::Driver.Y != Presenting.pointerY));
-  if (!changed) return;
+  if (!PictureChanged()) return;
   const std::uint64_t now = Presenting.device.NowMs();
-  if (rate_limited && Presenting.count > 0 && now - Presenting.lastMs < kRefreshMs) return;
+  if (rate_limited && MsUntilRefresh(now) > 0) return;
   ComposeFrame(Presenting.frame);
   Presenting.device.Present(Presenting.frame, s.Width, s.Height, s.Colors);
   Presenting.version = s.Version;
-  Presenting.pointerShown = shown;
+  Presenting.pointerShown = mouse::PointerVisible();
   Presenting.pointerX = mouse::Driver.X;
   Presenting.pointerY = mouse::Driver.Y;
   Presenting.lastMs = now;
@@ -127,16 +153,34 @@ std::uint64_t PresentCount() {
 
 void PollDevice() {
   if (QuitSignalled()) throw InputEnded{};
-  PresentIfChanged(true);
   const auto& g = graphics::Screen;
-  const bool input = Presenting.device.Pump();
-  const std::uint64_t now = Presenting.device.NowMs();
-  if (input || g.Version != Presenting.versionPolled) Presenting.lastActivityMs = now;
+  const bool drawn = g.Version != Presenting.versionPolled;
   Presenting.versionPolled = g.Version;
-  if (!input) {
-    const bool pending = g.Active && g.Version != Presenting.version;
-    const bool busy = now - Presenting.lastActivityMs < kBusySpellMs;
-    Presenting.device.Wait(pending || busy ? kBusyWaitMs : kIdleWaitMs);
+  bool input = Presenting.device.Pump();
+  const std::uint64_t now = Presenting.device.NowMs();
+  if (drawn) {
+    Presenting.quietPolls = 0;
+    if (Presenting.drawingPolls++ == 0) Presenting.drawingSinceMs = now;
+    if (Presenting.drawingPolls >= kDrawingPollsBeforeWait ||
+        now - Presenting.drawingSinceMs >= kRefreshMs) {
+      PresentIfChanged(true);
+      if (!input) input = Presenting.device.Wait(kDrawingWaitMs);
+    }
+  } else {
+    Presenting.drawingPolls = 0;
+    // Nothing was drawn since the last poll: the picture is what the input asked for. A
+    // picture that differs only in the pointer's place waits for the display's refresh, so
+    // that a stream of mouse moves is not shown faster than the display shows it.
+    const bool picture = g.Active && g.Version != Presenting.version;
+    PresentIfChanged(!picture);
+    if (input) {
+      Presenting.quietPolls = 0;
+    } else if (++Presenting.quietPolls >= kQuietPollsBeforeWait) {
+      const std::uint64_t refresh = PictureChanged() ? MsUntilRefresh(now) : 0;
+      input =
+          Presenting.device.Wait(refresh > 0 ? static_cast<std::uint32_t>(refresh) : kWaitForInput);
+      if (input) Presenting.quietPolls = 0;
+    }
   }
   if (QuitSignalled()) throw InputEnded{};
 }

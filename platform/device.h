@@ -2,11 +2,14 @@
 // does for the platform layer, filled in by the back-end in one place.
 //
 // Waiting. Every waiting loop of the program (key wait, mouse-release wait, the main loop's
-// polling) goes through PollDevice. It presents a changed picture, collects the input that
-// arrived, and, when nothing new came, lets the back-end wait briefly for the next input:
-// the SDL back-end sleeps on its event queue for a few milliseconds, the headless back-end
-// moves its virtual clock on to the next scripted input. So a polling loop never burns a
-// core, and a scripted run costs no real time.
+// polling) goes through PollDevice. It collects the input that arrived; once the program
+// has been quiet for a few polls in a row (no input came, nothing was drawn) it presents
+// the picture and lets the back-end wait for the next input: the SDL back-end blocks on its
+// event queue until an event comes, the headless back-end moves its virtual clock on to the
+// next scripted input. Input ends the wait at once, and the picture it changes is presented
+// as soon as the program has drawn it. So a polling loop never burns a core nor wakes up
+// while idle, and a scripted run costs no real time. Timed work (delays, tones) lets time
+// pass with Sleep instead.
 //
 // Ending. A poll throws InputEnded when no more input can come: the window was closed or
 // the program got SIGTERM/SIGINT (QuitSignalled), or a headless script is used up and the
@@ -28,8 +31,9 @@ struct Device {
   void (*Present)(const std::vector<std::uint8_t>& pixels, int width, int height, int colors);
   // Collects the input that has arrived, without waiting; true when there was any.
   bool (*Pump)();
-  // Waits up to `ms` for input and collects it; may throw InputEnded (headless, script used up).
-  void (*Wait)(std::uint32_t ms);
+  // Waits up to `ms` (kWaitForInput: until input comes) for input and collects it; true
+  // when input came. May throw InputEnded (headless, script used up).
+  bool (*Wait)(std::uint32_t ms);
   // Lets `ms` pass, collecting input meanwhile; never throws.
   void (*Sleep)(std::uint32_t ms);
   // The speaker: a square wave of `hz`, and silence.
@@ -38,6 +42,9 @@ struct Device {
   // Milliseconds since some fixed start (virtual on headless).
   std::uint64_t (*NowMs)();
 };
+
+// The wait of Device::Wait that only input ends.
+inline constexpr std::uint32_t kWaitForInput = ~std::uint32_t{0};
 
 // Installs a back-end; the default is a null device (no picture, no sound, real time).
 void InstallDevice(const Device& device);

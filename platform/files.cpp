@@ -369,13 +369,17 @@ int ReadTextLine(TextReader& reader, std::string& line, std::size_t maxLength) {
   line.clear();
   if (reader.file.fd < 0) return kIoNotOpen;
   while (Fill(reader)) {
+    // The characters up to the line end in the buffer are taken in one piece.
+    const auto begin = reader.buffer.begin() + static_cast<std::ptrdiff_t>(reader.pos);
+    const auto end =
+        std::find_if(begin, reader.buffer.end(), [](char c) { return c == '\n' || c == '\r'; });
+    const auto taken = static_cast<std::size_t>(end - begin);
+    if (line.size() < maxLength) line.append(&*begin, std::min(taken, maxLength - line.size()));
+    reader.pos += taken;
+    if (end == reader.buffer.end()) continue;
     const char c = reader.buffer[reader.pos++];
-    if (c == '\n') return kIoOk;
-    if (c == '\r') {
-      if (Fill(reader) && reader.buffer[reader.pos] == '\n') ++reader.pos;
-      return kIoOk;
-    }
-    if (line.size() < maxLength) line.push_back(c);
+    if (c == '\r' && Fill(reader) && reader.buffer[reader.pos] == '\n') ++reader.pos;
+    return kIoOk;
   }
   return kIoOk;
 }

@@ -2,7 +2,8 @@
 # Installs the Debian packages a task needs, when missing:
 #   install-deps.sh run      build and run the three programs (make run, make build)
 #   install-deps.sh package  that and what building the Debian package takes (make package)
-#   install-deps.sh test     everything the tests and benchmarks use (make test, make bench)
+#   install-deps.sh test     everything the tests use (make test)
+#   install-deps.sh bench    that and what the benchmarks compare with: less, Xlib, XTest
 # Runs apt-get directly as root, through sudo otherwise.
 set -euo pipefail
 
@@ -20,7 +21,8 @@ case ${1:-test} in
   run) packages=("${run[@]}") ;;
   package) packages=("${package[@]}") ;;
   test) packages=("${test[@]}") ;;
-  *) echo "install-deps.sh: run, package or test" >&2; exit 2 ;;
+  bench) packages=("${test[@]}" less libx11-dev libxtst-dev) ;;
+  *) echo "install-deps.sh: run, package, test or bench" >&2; exit 2 ;;
 esac
 
 missing=()

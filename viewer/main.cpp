@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
   }
   viewer::InitViewerScreen();
   viewer::DrawFrame();
-  viewer::Present();
+  viewer::PresentAtRefresh();
   if (args.size() != 1) {
     ShowUsage();
     return 0;
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
   const bool representable = platform::Cp437ToUtf8(name) == args.front();
   viewer::ClearTextArea();
   viewer::DrawWaitBoxes();
-  viewer::Present();
+  viewer::PresentAtRefresh();
   const viewer::ViewOutcome outcome =
       viewer::ViewReport(representable ? std::string_view(name) : std::string_view("\0", 1));
   if (outcome == viewer::ViewOutcome::kNotFound) {

@@ -114,7 +114,7 @@ ViewOutcome ViewReport(std::string_view cp437Name) {
   }
   platform::TextReader reader;
   platform::OpenTextReader(reader, cp437Name);  // a failure here reads as a file without lines
-  Present();
+  PresentAtRefresh();
   const std::uint16_t stored = LoadTextStore(TextStore, reader, size, ShowProgress);
   platform::CloseRecordFile(reader.file);
   if (stored == 0) return ViewOutcome::kNoLine;

@@ -20,17 +20,13 @@ constexpr char kArrowUp = '\x18';
 constexpr char kArrowDown = '\x19';
 constexpr int kProgressWidth = 30;
 
-platform::Text255 Blocks(std::size_t count) {
-  return platform::Text255(std::string(count, kFullBlock));
-}
-
 // Cells painted with full blocks get a ground of the same colour, so that terminals whose
 // block glyph leaves a gap show one even colour.
 void PaintBlocks(int row, std::size_t count, int color) {
   SetTextColor(color);
   SetBackground(color);
   MoveCursor(1, row);
-  WriteText(Blocks(count).view());
+  WriteRepeated(kFullBlock, static_cast<int>(count));
 }
 
 void ScreenWindow() {
@@ -126,17 +122,21 @@ void ShowProgress(std::uint16_t stored, std::int64_t fileSize) {
   if (length == ViewerScreen.shownProgress) return;
   ViewerScreen.shownProgress = length;
   PutText(26, 22, platform::Left(ViewerScreen.ProgressBar, static_cast<std::size_t>(length)));
-  Present();
+  // The bar grows as fast as the file is read: a report read in a few milliseconds costs
+  // no 30 updates.
+  PresentAtRefresh();
 }
 
 void ShowPage(std::uint16_t top, ShowPageMode mode) {
   std::uint16_t p = top;
   platform::Text255 line;
-  for (int row = 1; row <= kAreaRows; ++row) {
+  // A single row is fetched alone; the lines above the bottom row are only stepped over.
+  const int first = mode == BottomRowOnly ? kAreaRows : 1;
+  const int last = mode == TopRowOnly ? 1 : kAreaRows;
+  for (int row = 1; row < first; ++row) StepLine(TextStore, 1, p);
+  for (int row = first; row <= last; ++row) {
     FetchLine(TextStore, p, line);
-    const bool wanted = mode == FullPage || (mode == TopRowOnly && row == 1) ||
-                        (mode == BottomRowOnly && row == kAreaRows);
-    if (wanted && !line.empty()) PutText(2, row, line);
+    if (!line.empty()) PutText(2, row, line);
   }
   // The row the next line insertion or deletion brings in takes these colours: cyan.
   SetTextColor(ViewerScreen.AreaColor);

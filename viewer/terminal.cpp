@@ -10,14 +10,19 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -38,10 +43,19 @@ namespace {
 // ends the viewer without a delay to the eye.
 constexpr int kSequenceWaitMs = 25;
 
+// A display refresh: updates closer together than this are not seen one by one.
+constexpr std::chrono::milliseconds kRefresh{16};
+
 // DOS colour order (black, blue, green, cyan, red, magenta, brown, grey) to curses'.
 constexpr std::array<short, 8> kCursesColor = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
                                                COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
                                                COLOR_YELLOW, COLOR_WHITE};
+
+// A string capability the terminal description has.
+bool HasString(const char* capability) {
+  return capability != nullptr && capability != reinterpret_cast<const char*>(-1) &&
+         *capability != '\0';
+}
 
 struct TerminalRecord {
   bool started = false;
@@ -63,8 +77,41 @@ struct TerminalRecord {
   SizeNotice notice = nullptr;
   int width = 0;  // the terminal's size in columns and rows
   int height = 0;
+  std::chrono::steady_clock::time_point presentedAt{};  // the last update
+  bool drawnSincePresent = false;                       // cells changed since the last update
 };
 TerminalRecord Terminal;
+
+// What the terminal is set to draw with: attributes and colour pair.
+struct Look {
+  attr_t attrs = A_NORMAL;
+  short pair = 0;  // the terminal's own colours
+};
+
+// A single-line scroll of a window and the row it brings in, sent without curses' screen
+// update: curses would compare the whole screen after the scroll to find it again, which
+// was most of a step's time. The terminal is sent the scroll, the row and the cursor back
+// where curses left it, in one write; curses' image of the terminal (curscr) is moved the
+// same way, so that its next update starts from what the terminal shows. Taken only for a
+// scroll that follows a present, with nothing but its own row drawn before the next
+// present; anything else goes through curses.
+struct ScrollStepRecord {
+  bool possible = false;    // colours, back colour erase, scroll region, scrolling, addressing
+  bool pending = false;     // a scroll waits for the present
+  bool otherDrawn = false;  // cells outside the row were drawn meanwhile
+  int row0 = -1;            // the row the scroll brought in
+  int cursorRow = 0;        // where curses believes the terminal's cursor is
+  int cursorColumn = 0;
+  std::string bytes;  // the scroll, to be sent first
+  Look look;          // what the terminal draws with after them
+};
+ScrollStepRecord ScrollStep;
+
+// Cells of screen row `row0` changed.
+void Drawn(int row0) {
+  Terminal.drawnSincePresent = true;
+  if (ScrollStep.pending && row0 != ScrollStep.row0) ScrollStep.otherDrawn = true;
+}
 
 volatile std::sig_atomic_t StopRequested = 0;
 volatile std::sig_atomic_t ResizeSeen = 0;
@@ -110,9 +157,22 @@ attr_t AttributesFor(int ink, int background) {
   return attrs;
 }
 
+constexpr unsigned char kFullBlock = 0xDB;
+
 cchar_t Cell(unsigned char cp437, int ink, int background) {
+  // What looks the same is sent the same way, in the fewest bytes: a full block in the
+  // colour of its ground is a blank on that ground, and a blank shows no ink, so every
+  // blank takes black (the ink of the text) and keeps only its blinking (as the blanks
+  // between blinking words do): a row of ground and text then needs no change of colours,
+  // and the terminal can clear the rest of a row in one sequence. Without colours a block
+  // and a blank look different and stay what they are.
+  const bool blockOfGround =
+      cp437 == kFullBlock && Terminal.colors && (ink & 0x8F) == (background & 7);
+  if (cp437 == 0 || cp437 == ' ' || blockOfGround) {
+    cp437 = ' ';
+    ink &= 0x80;
+  }
   wchar_t text[2] = {static_cast<wchar_t>(platform::kCp437ToUnicode[cp437]), 0};
-  if (cp437 == 0) text[0] = L' ';
   cchar_t cell;
   setcchar(&cell, text, AttributesFor(ink, background), PairFor(ink, background), nullptr);
   return cell;
@@ -137,11 +197,193 @@ void ClearBeyondScreen(int row0) {
   mvhline_set(row0, kScreenColumns, &plain, COLS - kScreenColumns);
 }
 
+void AppendCapability(std::string& out, const char* capability) {
+  if (HasString(capability)) out += capability;
+}
+
+// A capability with parameters, formatted once: a step uses the same few again and again.
+void AppendFormatted(std::string& out, const char* capability, int a, int b = 0) {
+  static std::map<std::tuple<const char*, int, int>, std::string> formatted;
+  auto found = formatted.find({capability, a, b});
+  if (found == formatted.end()) {
+    const char* text = tiparm(capability, a, b);
+    found = formatted.emplace(std::make_tuple(capability, a, b), HasString(text) ? text : "").first;
+  }
+  out += found->second;
+}
+
+// Sets the terminal from `from` to `to`, with a reset only when an attribute goes.
+void AppendLook(std::string& out, const Look& from, const Look& to) {
+  constexpr attr_t kShown = A_BLINK | A_BOLD | A_REVERSE;
+  const bool reset = (from.attrs & ~to.attrs & kShown) != 0;
+  if (reset) AppendCapability(out, exit_attribute_mode);
+  const attr_t added = reset ? to.attrs : to.attrs & ~from.attrs;
+  if ((added & A_BLINK) != 0) AppendCapability(out, enter_blink_mode);
+  if ((added & A_BOLD) != 0) AppendCapability(out, enter_bold_mode);
+  if ((added & A_REVERSE) != 0) AppendCapability(out, enter_reverse_mode);
+  if (!reset && to.pair == from.pair) return;
+  short ink = -1, ground = -1;
+  if (to.pair > 0) pair_content(to.pair, &ink, &ground);
+  if (ink < 0 || ground < 0) AppendCapability(out, orig_pair);
+  if (ink >= 0) AppendFormatted(out, set_a_foreground, ink);
+  if (ground >= 0) AppendFormatted(out, set_a_background, ground);
+}
+
+Look LookOf(const cchar_t& cell, wchar_t& character) {
+  wchar_t text[CCHARW_MAX + 1] = {};
+  Look look;
+  getcchar(&cell, text, &look.attrs, &look.pair, nullptr);
+  look.attrs &= A_ATTRIBUTES & ~A_COLOR;
+  character = text[0];
+  return look;
+}
+
+// A character of the screen (a CP437 character's Unicode form, below U+10000) in UTF-8.
+void AppendUtf8(std::string& out, wchar_t character) {
+  const auto c = static_cast<std::uint32_t>(character);
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += ' ';
+  }
+}
+
+void AppendCursorTo(std::string& out, int row0, int column0) {
+  AppendFormatted(out, cursor_address, row0, column0);
+}
+
+// Whether the terminal can take single-line steps without curses (see ScrollStepRecord).
+bool CanStepAlone() {
+  return Terminal.colors && back_color_erase && HasString(change_scroll_region) &&
+         HasString(scroll_forward) && HasString(scroll_reverse) && HasString(cursor_address) &&
+         HasString(clr_eol) && HasString(exit_attribute_mode) && HasString(orig_pair) &&
+         HasString(set_a_foreground) && HasString(set_a_background);
+}
+
+// Moves the rows top0..bottom0 of one of curses' images by one, the empty row in `blank`.
+void ScrollImage(WINDOW* image, int top0, int bottom0, int direction, const cchar_t& blank) {
+  cchar_t kept;
+  wgetbkgrnd(image, &kept);
+  wbkgrndset(image, &blank);
+  wsetscrreg(image, top0, bottom0);
+  scrollok(image, TRUE);
+  wscrl(image, direction < 0 ? 1 : -1);
+  scrollok(image, FALSE);
+  wsetscrreg(image, 0, LINES - 1);
+  wbkgrndset(image, &kept);
+}
+
+// Starts a step alone when it may be one: the scroll on curses' images and its bytes.
+void BeginStepAlone(int top0, int bottom0, int direction, const cchar_t& blank) {
+  if (!ScrollStep.possible || ScrollStep.pending || Terminal.drawnSincePresent || Terminal.tooSmall)
+    return;
+  ScrollStep.pending = true;
+  ScrollStep.otherDrawn = false;
+  ScrollStep.row0 = direction < 0 ? bottom0 : top0;
+  ScrollStep.cursorRow = getcury(curscr);
+  ScrollStep.cursorColumn = getcurx(curscr);
+  ScrollImage(curscr, top0, bottom0, direction, blank);
+  std::string& out = ScrollStep.bytes;
+  out.clear();
+  wchar_t character = 0;
+  ScrollStep.look = LookOf(blank, character);
+  // Every update ends with the terminal's own look; the row that comes in takes the ground.
+  AppendLook(out, Look{}, ScrollStep.look);
+  AppendFormatted(out, change_scroll_region, top0, bottom0);
+  AppendCursorTo(out, ScrollStep.row0, 0);
+  AppendCapability(out, direction < 0 ? scroll_forward : scroll_reverse);
+  AppendFormatted(out, change_scroll_region, 0, LINES - 1);
+}
+
+void WriteAll(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+// A pending scroll goes out alone before curses updates the screen its own way.
+void SendPendingScroll() {
+  if (!ScrollStep.pending) return;
+  ScrollStep.pending = false;
+  std::string out = ScrollStep.bytes;
+  AppendCapability(out, exit_attribute_mode);
+  AppendCapability(out, orig_pair);
+  AppendCursorTo(out, ScrollStep.cursorRow, ScrollStep.cursorColumn);
+  WriteAll(out);
+}
+
+// Sends the pending scroll with its row, both as curses' images now hold them; false when
+// the step must go through curses.
+bool PresentStepAlone() {
+  if (!ScrollStep.pending || ScrollStep.otherDrawn) return false;
+  ScrollStep.pending = false;
+  std::string out = ScrollStep.bytes;
+  const int row0 = ScrollStep.row0;
+  std::array<cchar_t, kScreenColumns + 1> cells{};
+  mvwin_wchnstr(stdscr, row0, 0, cells.data(), kScreenColumns);
+  std::array<Look, kScreenColumns> looks;
+  std::array<wchar_t, kScreenColumns> characters{};
+  for (std::size_t c = 0; c < looks.size(); ++c) looks[c] = LookOf(cells[c], characters[c]);
+  // Trailing blanks of one look are cleared in one sequence when the row ends at the
+  // screen's edge; on a wider terminal they are written, and the rest is plain.
+  int end = kScreenColumns;
+  if (COLS == kScreenColumns) {
+    const Look& last = looks[kScreenColumns - 1];
+    while (end > 0 && characters[static_cast<std::size_t>(end - 1)] == L' ' &&
+           looks[static_cast<std::size_t>(end - 1)].attrs == last.attrs &&
+           looks[static_cast<std::size_t>(end - 1)].pair == last.pair)
+      --end;
+  }
+  AppendCursorTo(out, row0, 0);
+  Look shown = ScrollStep.look;
+  for (int column = 0; column < kScreenColumns; ++column) {
+    const Look& look = looks[static_cast<std::size_t>(column)];
+    if (look.attrs != shown.attrs || look.pair != shown.pair) {
+      AppendLook(out, shown, look);
+      shown = look;
+    }
+    if (column == end) {
+      AppendCapability(out, clr_eol);
+      break;
+    }
+    AppendUtf8(out, characters[static_cast<std::size_t>(column)]);
+  }
+  AppendCapability(out, exit_attribute_mode);
+  AppendCapability(out, orig_pair);
+  if (COLS > kScreenColumns) AppendCapability(out, clr_eol);
+  // The cursor stands after the row's text; it goes back where curses believes it is.
+  const bool inPlace = ScrollStep.cursorRow == row0 && ScrollStep.cursorColumn == end &&
+                       end < kScreenColumns && COLS == kScreenColumns;
+  if (!inPlace) AppendCursorTo(out, ScrollStep.cursorRow, ScrollStep.cursorColumn);
+  // curses' image of the terminal takes the row as sent. The moved rows stay marked as
+  // changed in stdscr: its next update copies them and finds nothing to send.
+  mvwadd_wchnstr(curscr, row0, 0, cells.data(), kScreenColumns);
+  if (COLS > kScreenColumns) {
+    const cchar_t plain = PlainBlank();
+    mvwhline_set(curscr, row0, kScreenColumns, &plain, COLS - kScreenColumns);
+  }
+  wmove(curscr, ScrollStep.cursorRow, ScrollStep.cursorColumn);
+  WriteAll(out);
+  return true;
+}
+
 // Moves screen rows top0..bottom0 (0-based) by one: up (-1 leaves an empty last row) or
 // down (+1 leaves an empty first row); the empty row takes the current colours.
 void ScrollRows(int top0, int bottom0, int direction) {
   const cchar_t blank = Blank();
   if (bottom0 > top0) {
+    BeginStepAlone(top0, bottom0, direction, blank);
     wbkgrndset(stdscr, &blank);
     wsetscrreg(stdscr, top0, bottom0);
     scrollok(stdscr, TRUE);
@@ -152,19 +394,15 @@ void ScrollRows(int top0, int bottom0, int direction) {
     wbkgrndset(stdscr, &plain);  // written cells must not take the colours of the blank
   } else {
     mvhline_set(top0, 0, &blank, COLS);
+    Drawn(top0);
   }
   ClearBeyondScreen(direction < 0 ? bottom0 : top0);
+  Terminal.drawnSincePresent = true;
 }
 
 void PushKey(int code) {
   if (Terminal.keyCount == Terminal.keys.size()) return;
   Terminal.keys[(Terminal.keyHead + Terminal.keyCount++) % Terminal.keys.size()] = code;
-}
-
-// A string capability the terminal description has.
-bool HasString(const char* capability) {
-  return capability != nullptr && capability != reinterpret_cast<const char*>(-1) &&
-         *capability != '\0';
 }
 
 int OutputByte(int c) {
@@ -202,6 +440,8 @@ void ShowSizeNotice() {
 void TakeResize() {
   if (ResizeSeen == 0 || !Terminal.started) return;
   ResizeSeen = 0;
+  // Whatever comes next repaints the whole screen: a pending scroll has no more to send.
+  ScrollStep.pending = false;
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return;
   Terminal.width = size.ws_col;
@@ -357,7 +597,9 @@ TerminalFound StartTerminal(SizeNotice notice) {
   if (found.start != TerminalStart::kStarted) return found;
 
   // The screen shows Unicode forms: curses needs a UTF-8 character type for them.
-  std::setlocale(LC_ALL, "");
+  // Only the character type: the viewer formats nothing by the locale, and loading every
+  // category of it was a tenth of the start.
+  std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 
   int wake[2];
@@ -376,6 +618,11 @@ TerminalFound StartTerminal(SizeNotice notice) {
   // paint the normal screen from scratch. The keys are read here, not by curses, so the
   // keypad mode in which the cursor keys send what the description says is set here too.
   refresh();
+  // curses writes each update from a buffer of its own, but flushes it after every cursor
+  // move until it has once come back from endwin: one round trip here, so that each present
+  // is one write() instead of one per line.
+  endwin();
+  refresh();
   if (HasString(exit_ca_mode)) {
     tputs(exit_ca_mode, 1, OutputByte);
     clearok(curscr, TRUE);
@@ -385,6 +632,7 @@ TerminalFound StartTerminal(SizeNotice notice) {
 
   Terminal = TerminalRecord{};
   Terminal.started = true;
+  Terminal.presentedAt = std::chrono::steady_clock::now();  // the cleared screen above
   Terminal.notice = notice;
   Terminal.width = found.width;
   Terminal.height = found.height;
@@ -400,7 +648,11 @@ TerminalFound StartTerminal(SizeNotice notice) {
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
-  idlok(stdscr, TRUE);  // single-line steps use the terminal's own line insert and delete
+  // Single-line steps use the terminal's own scrolling: sent alone where the terminal
+  // allows it (curses then never has to look for scrolled lines), else found by curses.
+  ScrollStep = ScrollStepRecord{};
+  ScrollStep.possible = CanStepAlone();
+  idlok(stdscr, ScrollStep.possible ? FALSE : TRUE);
   scrollok(stdscr, FALSE);
   typeahead(-1);  // draw every step even while keys wait: they are read after the move
   curs_set(0);
@@ -413,7 +665,10 @@ void EndTerminal(bool lineEnd) {
   if (!Terminal.started) return;
   const int row0 = Console.windowTop + Console.cursorRow - 2;
   const int column0 = Console.windowLeft + Console.cursorColumn - 2;
-  if (!Terminal.tooSmall) refresh();
+  if (!Terminal.tooSmall) {
+    SendPendingScroll();
+    refresh();
+  }
   if (HasString(keypad_local)) tputs(keypad_local, 1, OutputByte);
   std::fflush(stdout);
   endwin();
@@ -453,12 +708,25 @@ void SetBackground(int color) {
 void WriteText(std::string_view cp437) {
   const int width = Console.windowRight - Console.windowLeft + 1;
   const int row0 = Console.windowTop + Console.cursorRow - 2;
+  Drawn(row0);
   for (const char c : cp437) {
     if (Console.cursorColumn > width) break;
     const cchar_t cell = Cell(static_cast<unsigned char>(c), Console.textColor, Console.background);
     mvadd_wch(row0, Console.windowLeft + Console.cursorColumn - 2, &cell);
     ++Console.cursorColumn;
   }
+}
+
+void WriteRepeated(char cp437, int count) {
+  const int width = Console.windowRight - Console.windowLeft + 1;
+  const int row0 = Console.windowTop + Console.cursorRow - 2;
+  Drawn(row0);
+  const int shown = std::min(count, width - Console.cursorColumn + 1);
+  if (shown <= 0) return;
+  const cchar_t cell =
+      Cell(static_cast<unsigned char>(cp437), Console.textColor, Console.background);
+  mvhline_set(row0, Console.windowLeft + Console.cursorColumn - 2, &cell, shown);
+  Console.cursorColumn += shown;
 }
 
 void WriteLineEnd() {
@@ -482,14 +750,25 @@ void DeleteLine() {
 void ClearScreen() {
   const cchar_t blank = Blank();
   const int width = Console.windowRight - Console.windowLeft + 1;
-  for (int row = Console.windowTop; row <= Console.windowBottom; ++row)
+  for (int row = Console.windowTop; row <= Console.windowBottom; ++row) {
     mvhline_set(row - 1, Console.windowLeft - 1, &blank, width);
+    Drawn(row - 1);
+  }
   MoveCursor(1, 1);
 }
 
 void Present() {
   TakeResize();
-  if (!Terminal.tooSmall) refresh();
+  if (!Terminal.tooSmall && !PresentStepAlone()) {
+    SendPendingScroll();
+    refresh();
+  }
+  Terminal.drawnSincePresent = false;
+  Terminal.presentedAt = std::chrono::steady_clock::now();
+}
+
+void PresentAtRefresh() {
+  if (std::chrono::steady_clock::now() - Terminal.presentedAt >= kRefresh) Present();
 }
 
 void Delay(int milliseconds) {

@@ -66,6 +66,8 @@ void SetBackground(int color);
 // Writes CP437 characters at the cursor in the current colours; the cursor moves on.
 // Characters past the window's right edge are not written.
 void WriteText(std::string_view cp437);
+// Writes `count` copies of one CP437 character the same way (in one piece).
+void WriteRepeated(char cp437, int count);
 // Cursor to column 1 of the next window row (the window scrolls up at its last row).
 void WriteLineEnd();
 // At the cursor's row: insert an empty line in the current colours (the rows below move
@@ -77,6 +79,10 @@ void DeleteLine();
 void ClearScreen();
 // Shows what was drawn since the last call (one terminal update).
 void Present();
+// The same once a display refresh has passed since the last update; otherwise what was
+// drawn waits for the next one. For pictures that a fast program replaces before the eye
+// could see them (the wait boxes and the progress bar of a report read in milliseconds).
+void PresentAtRefresh();
 void Delay(int milliseconds);
 
 // The keyboard as the DOS BIOS gave it: characters as CP437 bytes, keys without one as 0

@@ -84,22 +84,22 @@ bool Pump() {
   return ApplyDue(State.now);
 }
 
-void WaitFor(std::uint32_t ms) {
+bool WaitFor(std::uint32_t ms) {
   // Small steps keep a click's press and release apart for the program's polls.
   ms = std::min(ms, kPollStepMs);
   if (!State.script.empty()) {
     const std::uint64_t next = State.script.front().at;
     if (next <= State.now + ms) {
       if (next > State.now) State.now = next;
-      ApplyDue(State.now);
-    } else {
-      State.now += ms;
+      return ApplyDue(State.now);
     }
-    return;
+    State.now += ms;
+    return false;
   }
   State.now += ms;
   State.idleMs += ms;
   if (State.idleMs >= kIdleEndMs) throw InputEnded{};
+  return false;
 }
 
 void SleepFor(std::uint32_t ms) {

@@ -2,6 +2,7 @@
 #include "platform/printer/printer.h"
 
 #include <cups/cups.h>
+#include <dlfcn.h>
 
 #include <memory>
 
@@ -11,17 +12,59 @@ namespace platform::printer {
 
 namespace {
 
+// libcups is loaded when the program first asks for the printer, not when it starts: it
+// brings some 35 libraries of its own, and most runs never print. Without it there is no
+// printer, as on a machine without one. The library stays loaded until the program ends.
+struct CupsLibrary {
+  bool loaded = false;
+  decltype(&cupsGetNamedDest) getNamedDest = nullptr;
+  decltype(&cupsFreeDests) freeDests = nullptr;
+  decltype(&cupsGetOption) getOption = nullptr;
+  decltype(&cupsCreateJob) createJob = nullptr;
+  decltype(&cupsStartDocument) startDocument = nullptr;
+  decltype(&cupsWriteRequestData) writeRequestData = nullptr;
+  decltype(&cupsFinishDocument) finishDocument = nullptr;
+  decltype(&cupsCancelJob2) cancelJob2 = nullptr;
+};
+
+template <typename Function>
+bool Resolve(void* library, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(dlsym(library, name));
+  return function != nullptr;
+}
+
+CupsLibrary LoadCups() {
+  CupsLibrary cups;
+  void* library = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) return cups;
+  cups.loaded = Resolve(library, "cupsGetNamedDest", cups.getNamedDest) &&
+                Resolve(library, "cupsFreeDests", cups.freeDests) &&
+                Resolve(library, "cupsGetOption", cups.getOption) &&
+                Resolve(library, "cupsCreateJob", cups.createJob) &&
+                Resolve(library, "cupsStartDocument", cups.startDocument) &&
+                Resolve(library, "cupsWriteRequestData", cups.writeRequestData) &&
+                Resolve(library, "cupsFinishDocument", cups.finishDocument) &&
+                Resolve(library, "cupsCancelJob2", cups.cancelJob2);
+  return cups;
+}
+
+const CupsLibrary& Cups() {
+  static const CupsLibrary cups = LoadCups();
+  return cups;
+}
+
 struct DestDeleter {
-  void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+  void operator()(cups_dest_t* dest) const { Cups().freeDests(1, dest); }
 };
 using DestPtr = std::unique_ptr<cups_dest_t, DestDeleter>;
 
 DestPtr DefaultDestination() {
-  return DestPtr(cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr));
+  if (!Cups().loaded) return nullptr;
+  return DestPtr(Cups().getNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr));
 }
 
 std::string_view DestOption(const cups_dest_t& dest, const char* name) {
-  const char* value = cupsGetOption(name, dest.num_options, dest.options);
+  const char* value = Cups().getOption(name, dest.num_options, dest.options);
   return value == nullptr ? std::string_view() : std::string_view(value);
 }
 
@@ -59,18 +102,19 @@ int ClosePrinter(PrinterDevice& device) {
 
   const DestPtr dest = DefaultDestination();
   if (!dest) return kIoWriteFault;
-  const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, dest->name, title.c_str(), 0, nullptr);
+  const CupsLibrary& cups = Cups();
+  const int job = cups.createJob(CUPS_HTTP_DEFAULT, dest->name, title.c_str(), 0, nullptr);
   if (job <= 0) return kIoWriteFault;
-  if (cupsStartDocument(CUPS_HTTP_DEFAULT, dest->name, job, title.c_str(), CUPS_FORMAT_TEXT, 1) !=
+  if (cups.startDocument(CUPS_HTTP_DEFAULT, dest->name, job, title.c_str(), CUPS_FORMAT_TEXT, 1) !=
       HTTP_STATUS_CONTINUE) {
-    cupsCancelJob2(CUPS_HTTP_DEFAULT, dest->name, job, 0);
+    cups.cancelJob2(CUPS_HTTP_DEFAULT, dest->name, job, 0);
     return kIoWriteFault;
   }
   const bool written =
-      cupsWriteRequestData(CUPS_HTTP_DEFAULT, text.data(), text.size()) == HTTP_STATUS_CONTINUE;
-  const bool finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, dest->name) == IPP_STATUS_OK;
+      cups.writeRequestData(CUPS_HTTP_DEFAULT, text.data(), text.size()) == HTTP_STATUS_CONTINUE;
+  const bool finished = cups.finishDocument(CUPS_HTTP_DEFAULT, dest->name) == IPP_STATUS_OK;
   if (!written || !finished) {
-    cupsCancelJob2(CUPS_HTTP_DEFAULT, dest->name, job, 0);
+    cups.cancelJob2(CUPS_HTTP_DEFAULT, dest->name, job, 0);
     return kIoWriteFault;
   }
   return kIoOk;

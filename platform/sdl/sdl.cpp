@@ -1,11 +1,17 @@
 // The SDL2 back-end: window at 4:3 with sharp scaling, DOS key codes from SDL events, the
 // mouse in framebuffer pixels, a square-wave speaker, and an orderly end on close/signals.
+//
+// A 640 x 350 picture of 16 colours needs no graphics card: it is scaled by SDL's software
+// renderer into the window, so the program has the memory and threads of a plain window.
+// The program sleeps on its event queue while idle; the audio device is open only while
+// tones play (an open device wakes up to write silence all the time).
 #include "platform/sdl/sdl.h"
 
 #include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include <algorithm>
@@ -14,6 +20,7 @@
 #include <csignal>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/device.h"
@@ -31,6 +38,11 @@ namespace {
 constexpr int kAudioRate = 44100;
 constexpr std::int16_t kAudioAmplitude = 2500;
 constexpr int kMinimumWidth = 640, kMinimumHeight = 480;
+// The audio device closes after this long without a tone: the tones of a chime or a
+// sequence of bells do not open it again and again.
+constexpr std::uint64_t kAudioIdleCloseMs = 1000;
+// Without a window no input can come: a wait for input only sleeps this long.
+constexpr std::uint32_t kNoWindowWaitMs = 50;
 
 struct SdlState {
   bool video = false;  // the video subsystem is up
@@ -46,7 +58,8 @@ struct SdlState {
   int textureW = 0, textureH = 0;
   std::string failure;  // why the screen could not be shown, for the start-failure dialogue
   SDL_AudioDeviceID audio = 0;
-  bool audioTried = false;
+  bool audioFailed = false;       // no audio device could be opened: the program is silent
+  std::uint64_t silentSince = 0;  // when the last tone ended, while the device is open
 };
 SdlState State;
 
@@ -92,13 +105,21 @@ struct QuietStderr {
   QuietStderr& operator=(const QuietStderr&) = delete;
 };
 
-// The program runs without sound when no audio device can be opened; the tones are then
-// silent.
+std::uint64_t NowMs() {
+  using namespace std::chrono;
+  return static_cast<std::uint64_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// Opens the audio device for a tone; the program runs without sound when none can be
+// opened, and does not try again.
 void OpenAudio() {
-  if (State.audioTried) return;
-  State.audioTried = true;
+  if (State.audio != 0 || State.audioFailed) return;
   const QuietStderr quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    State.audioFailed = true;
+    return;
+  }
   SDL_AudioSpec want{};
   want.freq = kAudioRate;
   want.format = AUDIO_S16SYS;
@@ -107,7 +128,33 @@ void OpenAudio() {
   want.callback = AudioCallback;
   SDL_AudioSpec have{};
   State.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (State.audio != 0) SDL_PauseAudioDevice(State.audio, 0);
+  if (State.audio == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    State.audioFailed = true;
+    return;
+  }
+  SDL_PauseAudioDevice(State.audio, 0);
+}
+
+// The whole audio subsystem goes, so that no thread of it is left to wake up.
+void CloseAudio() {
+  if (State.audio == 0) return;
+  SDL_CloseAudioDevice(State.audio);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  State.audio = 0;
+}
+
+// Milliseconds until the silent audio device is to close (kWaitForInput: not open or a
+// tone plays).
+std::uint32_t MsUntilAudioCloses() {
+  if (State.audio == 0 || ToneHz.load() > 0) return kWaitForInput;
+  const std::uint64_t now = NowMs();
+  const std::uint64_t due = State.silentSince + kAudioIdleCloseMs;
+  return now >= due ? 0 : static_cast<std::uint32_t>(due - now);
+}
+
+void CloseSilentAudio() {
+  if (MsUntilAudioCloses() == 0) CloseAudio();
 }
 
 // The largest 4:3 rectangle centred in the renderer's output; a new size means a new
@@ -183,7 +230,6 @@ bool OpenScreen(int width, int height) {
     if (!video_up) return ScreenFailed("SDL video");
     State.video = true;
   }
-  OpenAudio();
   // The largest whole multiple of the 4:3 picture that fits the desktop comfortably.
   const int shown_h = width * 3 / 4;
   int scale = 1;
@@ -192,19 +238,20 @@ bool OpenScreen(int width, int height) {
     while ((scale + 1) * width <= usable.w * 9 / 10 && (scale + 1) * shown_h <= usable.h * 9 / 10)
       ++scale;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  // The window's own surface, not a texture of a GPU renderer behind it.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   State.window = SDL_CreateWindow("Nutrobix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   width * scale, shown_h * scale,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                       (State.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!State.window) return ScreenFailed("window");
-  State.renderer = SDL_CreateRenderer(State.window, -1, 0);
-  if (!State.renderer) State.renderer = SDL_CreateRenderer(State.window, -1, SDL_RENDERER_SOFTWARE);
+  State.renderer = SDL_CreateRenderer(State.window, -1, SDL_RENDERER_SOFTWARE);
   if (!State.renderer) {
     SDL_DestroyWindow(State.window);
     State.window = nullptr;
     return ScreenFailed("renderer");
   }
-  // After the renderer: an OpenGL one makes SDL create the X window anew, without the hint.
+  // After the renderer: creating one may make SDL create the X window anew, without it.
   SDL_SetWindowMinimumSize(State.window, kMinimumWidth, kMinimumHeight);
   State.width = width;
   State.height = height;
@@ -425,22 +472,20 @@ bool Pump() {
   return any;
 }
 
-std::uint64_t NowMs() {
-  using namespace std::chrono;
-  return static_cast<std::uint64_t>(
-      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-void Wait(std::uint32_t ms) {
+bool Wait(std::uint32_t ms) {
   if (!State.video) {
-    SDL_Delay(ms);
-    return;
+    SDL_Delay(std::min(ms, kNoWindowWaitMs));
+    return false;
   }
+  ms = std::min(ms, MsUntilAudioCloses());
   SDL_Event e;
-  if (SDL_WaitEventTimeout(&e, static_cast<int>(ms))) {
-    Handle(e);
-    if (!IsButton(e)) Pump();
+  bool input = false;
+  if (ms == kWaitForInput ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, static_cast<int>(ms))) {
+    input = Handle(e);
+    if (!IsButton(e)) input = Pump() || input;
   }
+  CloseSilentAudio();
+  return input;
 }
 
 void Sleep(std::uint32_t ms) {
@@ -451,14 +496,37 @@ void Sleep(std::uint32_t ms) {
 
 void Tone(int hz) {
   ToneHz.store(hz);
+  if (hz > 0) OpenAudio();
 }
 
 void ToneOff() {
   ToneHz.store(0);
+  State.silentSince = NowMs();
+}
+
+// A signal ends the wait for input through this pipe: the handler writes a byte, a thread
+// that blocks on the pipe puts a quit event into SDL's queue (which a handler must not
+// touch), and the waiting poll wakes up and sees the quit.
+int SignalPipe[2] = {-1, -1};
+
+void WatchSignals() {
+  for (;;) {
+    char byte = 0;
+    const ssize_t got = read(SignalPipe[0], &byte, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  }
 }
 
 void OnSignal(int) {
   SignalQuit();
+  const int saved = errno;
+  const char byte = 1;
+  static_cast<void>(write(SignalPipe[1], &byte, 1));
+  errno = saved;
 }
 
 }  // namespace
@@ -473,6 +541,7 @@ void ShowStartFailure(const std::string& lines) {
 
 void Install(const Settings& settings) {
   State.filter = settings.pixels ? scale::Filter::kPixels : scale::Filter::kSharp;
+  if (SignalPipe[0] < 0 && pipe2(SignalPipe, O_CLOEXEC) == 0) std::thread(WatchSignals).detach();
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);

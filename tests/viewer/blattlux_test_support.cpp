@@ -20,19 +20,37 @@ std::string BlattluxCommand(const std::vector<std::string>& arguments,
   return command;
 }
 
+std::string Seen(const std::string& picture) {
+  std::string row;
+  for (std::size_t i = 0; i < picture.size();) {
+    if (picture.compare(i, std::string("█").size(), "█") == 0) {
+      row += ' ';
+      i += std::string("█").size();
+    } else {
+      row += picture[i++];
+    }
+  }
+  while (!row.empty() && row.back() == ' ') row.pop_back();
+  return row;
+}
+
 std::string TitleRow(const std::string& fileNameField) {
-  return "█Blattlux I Utility (C) Nutrobix-Projekt   Text: " + fileNameField +
-         "   <ALT>+<P> = Drucker█";
+  return Seen("█Blattlux I Utility (C) Nutrobix-Projekt   Text: " + fileNameField +
+              "   <ALT>+<P> = Drucker█");
 }
 
 std::string KeyRow() {
-  return " ↑↓=Zeile auf/ab   PAGE↑↓=Seite auf/ab   POS1/END=Textanfang/Ende   ESC=Ende████";
+  return Seen(" ↑↓=Zeile auf/ab   PAGE↑↓=Seite auf/ab   POS1/END=Textanfang/Ende   ESC=Ende████");
 }
 
-std::string AreaRow(const std::string& text) {
+std::string AreaPicture(const std::string& text) {
   std::size_t characters = 0;  // UTF-8: every byte that does not continue a character
   for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   return "█" + text + Repeat("█", 79 - characters);
+}
+
+std::string AreaRow(const std::string& text) {
+  return Seen(AreaPicture(text));
 }
 
 std::string ScrolledRow(const std::string& text) {

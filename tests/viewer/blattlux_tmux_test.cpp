@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
@@ -19,11 +21,13 @@ using testsupport::WaitForRow;
 using testsupport::WaitForRowAt;
 using testsupport::WaitForScreen;
 using testsupport::WriteFile;
+using viewertest::AreaPicture;
 using viewertest::AreaRow;
 using viewertest::BlattluxCommand;
 using viewertest::KeyRow;
 using viewertest::NumberedReport;
 using viewertest::ScrolledRow;
+using viewertest::Seen;
 using viewertest::TitleRow;
 using Rows = std::vector<std::string>;
 
@@ -36,14 +40,77 @@ class Blattlux : public testsupport::InTempDir {
   }
 };
 
-// Screen rows 2..24 of a full page of "Zeile first" onward. The last cell of TextArea is
-// never repainted: after a scroll it stays the blank that scrolled in.
-void ExpectFullPage(const Rows& rows, int first, int lastLine, bool scrolledBefore = false) {
+// The ink and ground of a cell as SGR colour numbers (39 and 49: the terminal's own).
+struct Colours {
+  int ink = 39;
+  int ground = 49;
+};
+
+// The colours of every cell of a capture with escape sequences (capture-pane -e), which
+// gives only the changes: they hold on across rows. With `characters`, each cell's
+// character too.
+std::vector<std::vector<Colours>> CellColours(
+    const Rows& capture, std::vector<std::vector<std::string>>* characters = nullptr) {
+  std::vector<std::vector<Colours>> rows;
+  Colours now;
+  for (const std::string& text : capture) {
+    std::vector<Colours>& cells = rows.emplace_back();
+    if (characters != nullptr) characters->emplace_back();
+    for (std::size_t i = 0; i < text.size();) {
+      if (text.compare(i, 2, "\x1b[") == 0) {
+        const std::size_t end = text.find('m', i);
+        if (end == std::string::npos) break;
+        std::stringstream numbers(text.substr(i + 2, end - i - 2));
+        std::string number;
+        while (std::getline(numbers, number, ';')) {
+          const int n = number.empty() ? 0 : std::stoi(number);
+          if (n == 0) now = Colours{};
+          if ((n >= 30 && n <= 37) || n == 39) now.ink = n;
+          if ((n >= 40 && n <= 47) || n == 49) now.ground = n;
+        }
+        i = end + 1;
+        continue;
+      }
+      if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+        cells.push_back(now);
+        if (characters != nullptr) characters->back().emplace_back();
+      }
+      if (characters != nullptr) characters->back().back() += text[i];
+      ++i;
+    }
+  }
+  return rows;
+}
+
+// The picture of a capture with escape sequences as the eye sees it: each cell's character
+// and ground, its ink where it is no blank; blanks at the end of a row are left out, as a
+// cleared cell and a written blank look the same.
+std::vector<std::string> AsSeen(const Rows& capture) {
+  std::vector<std::vector<std::string>> characters;
+  const std::vector<std::vector<Colours>> colours = CellColours(capture, &characters);
+  std::vector<std::string> rows;
+  for (std::size_t r = 0; r < colours.size(); ++r) {
+    std::size_t end = characters[r].size();
+    while (end > 0 && characters[r][end - 1] == " ") --end;
+    std::string row;
+    for (std::size_t c = 0; c < end; ++c) {
+      row += characters[r][c] + "/" + std::to_string(colours[r][c].ground);
+      if (characters[r][c] != " ") row += "/" + std::to_string(colours[r][c].ink);
+      row += " ";
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// Screen rows 2..24 of a full page of "Zeile first" onward. (The last cell of TextArea is
+// never repainted: after a scroll it stays the blank that scrolled in, which looks as the
+// cyan block did.)
+void ExpectFullPage(const Rows& rows, int first, int lastLine) {
   ASSERT_GE(rows.size(), 24u);
   for (int r = 1; r <= 23; ++r) {
     const int line = first + r - 1;
-    std::string expected = AreaRow(line <= lastLine ? "Zeile " + std::to_string(line) : "");
-    if (r == 23 && scrolledBefore) expected.resize(expected.size() - std::string("█").size());
+    const std::string expected = AreaRow(line <= lastLine ? "Zeile " + std::to_string(line) : "");
     EXPECT_EQ(rows[r], expected) << "row " << r + 1;
   }
 }
@@ -58,13 +125,26 @@ TEST_F(Blattlux, ShowsTheFrameTheFileNameAndTheFirstPage) {
   ExpectFullPage(rows, 1, 30);
   EXPECT_EQ(rows[24], KeyRow());
 
-  // Colours: black on light grey bars, black text on a cyan area.
-  const Rows colours = Capture(s, true);
-  EXPECT_NE(colours[0].find("\x1b[47m"), std::string::npos) << colours[0];
-  EXPECT_NE(colours[0].find("\x1b[30mBlattlux"), std::string::npos) << colours[0];
-  EXPECT_NE(colours[1].find("\x1b[46m"), std::string::npos) << colours[1];
-  EXPECT_NE(colours[1].find("\x1b[30mZeile 1"), std::string::npos) << colours[1];
-  EXPECT_NE(colours[24].find("\x1b[30m\x1b[47m "), std::string::npos) << colours[24];
+  // Colours: black text on light grey bars and on a cyan area; the ground around the text
+  // (the first column, a blank whose ink does not show) in the colour of its bar or area.
+  const std::vector<std::vector<Colours>> cells = CellColours(Capture(s, true));
+  ASSERT_EQ(cells.size(), 25u);
+  struct Cell {
+    std::size_t row, column;
+    int ink;  // 0: not seen (a blank)
+    int ground;
+  };
+  for (const Cell& c : {Cell{0, 0, 0, 47}, Cell{0, 1, 30, 47},       // the bar, "B"lattlux
+                        Cell{1, 0, 0, 46}, Cell{1, 1, 30, 46},       // the area, "Z"eile 1
+                        Cell{23, 0, 0, 46},                          // the area's last row
+                        Cell{24, 0, 0, 47}, Cell{24, 2, 30, 47}}) {  // the key line, "↓"
+    ASSERT_GT(cells[c.row].size(), c.column) << "row " << c.row;
+    const Colours& got = cells[c.row][c.column];
+    EXPECT_EQ(got.ground, c.ground) << "row " << c.row << " column " << c.column;
+    if (c.ink != 0) {
+      EXPECT_EQ(got.ink, c.ink) << "row " << c.row << " column " << c.column;
+    }
+  }
 }
 
 TEST_F(Blattlux, AMenuReportShowsItsCodePage437TextInUnicode) {
@@ -120,8 +200,8 @@ TEST_F(Blattlux, LinesShowTheir78FirstCharacters) {
   TmuxSession s(80, 25, In({"LANG.MEN"}));
   const Rows rows = WaitForRow(s, AreaRow("Ende"));
   ASSERT_GE(rows.size(), 4u);
-  EXPECT_EQ(rows[1], "█" + line80.substr(0, 78) + "█");
-  EXPECT_EQ(rows[2], "█" + std::string(78, 'y') + "█");
+  EXPECT_EQ(rows[1], Seen("█" + line80.substr(0, 78) + "█"));
+  EXPECT_EQ(rows[2], Seen("█" + std::string(78, 'y') + "█"));
 }
 
 TEST_F(Blattlux, DownScrollsOneLineAndUpAtTheStartDoesNothing) {
@@ -157,7 +237,36 @@ TEST_F(Blattlux, PageDownMovesThe30LineReportToLine24) {
   EXPECT_EQ(rows[24], KeyRow());
 
   SendKeys(s, {"Home"});
-  ExpectFullPage(WaitForRow(s, AreaRow("Zeile 1")), 1, 30, true);
+  ExpectFullPage(WaitForRow(s, AreaRow("Zeile 1")), 1, 30);
+}
+
+// On a terminal that clears in the ground colour (xterm's description; tmux-256color has
+// none) a single-line step is sent without curses' update of the screen. Both ways show
+// the same picture, cell for cell with its colours, on the screen's size and a larger one.
+TEST_F(Blattlux, StepsSentAloneShowWhatCursesShows) {
+  WriteFile("MEIN.MEN", NumberedReport(60));
+  struct Step {
+    std::vector<std::string> keys;
+    int top;  // the line then at the top of TextArea (61: the empty page after the end)
+  };
+  const Step steps[] = {{{"Down"}, 2},      {{"Down", "Down"}, 4}, {{"Up"}, 3},
+                        {{"PageDown"}, 26}, {{"PageUp"}, 3},       {{"End"}, 61},
+                        {{"PageUp"}, 38},   {{"Home"}, 1},         {{"Down"}, 2}};
+  for (const auto& [width, height] : {std::pair{80, 25}, std::pair{100, 30}}) {
+    std::vector<std::vector<std::string>> pictures[2];
+    for (int way = 0; way < 2; ++way) {
+      TmuxSession s(width, height, In({"MEIN.MEN"}, way == 0 ? "" : "TERM=xterm-256color"));
+      WaitForRow(s, AreaRow("Zeile 23"));
+      for (const Step& step : steps) {
+        SendKeys(s, step.keys);
+        WaitForRowAt(s, 1, step.top <= 60 ? ScrolledRow("Zeile " + std::to_string(step.top)) : "");
+        pictures[way].push_back(AsSeen(Capture(s, true)));
+      }
+    }
+    ASSERT_EQ(pictures[0].size(), pictures[1].size());
+    for (std::size_t i = 0; i < pictures[0].size(); ++i)
+      EXPECT_EQ(pictures[1][i], pictures[0][i]) << width << " x " << height << ", step " << i;
+  }
 }
 
 TEST_F(Blattlux, EndEmptiesTheAreaAndPageUpShowsTheLast23Lines) {
@@ -274,7 +383,7 @@ TEST_F(Blattlux, AnEmptyFileEndsWithTheWaitBoxesOnScreen) {
   ASSERT_GE(rows.size(), 26u);
   // Screen columns 25 to 55 of rows 18 to 20 and 22 to 24, over the cyan blocks.
   const auto boxRow = [](const std::string& inside) {
-    return AreaRow("").substr(0, 24 * 3) + inside + AreaRow("").substr(0, 25 * 3);
+    return Seen(AreaPicture("").substr(0, 24 * 3) + inside + AreaPicture("").substr(0, 25 * 3));
   };
   EXPECT_EQ(rows[17], boxRow("╔═════════════════════════════╗"));
   EXPECT_EQ(rows[18], boxRow("║Bitte warten Sie einen Moment║"));
