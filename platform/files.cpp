@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <set>
 #include <system_error>
 #include <vector>
@@ -359,6 +360,22 @@ bool Fill(TextReader& r) {
     return true;
   }
 }
+
+// The offset of the first CR or LF in `bytes`, or `size`. Looked for in pieces, so that a
+// short line costs no search through the whole buffer for the line end it does not use.
+std::size_t LineEndOffset(const char* bytes, std::size_t size) {
+  constexpr std::size_t kPiece = 128;
+  for (std::size_t from = 0; from < size; from += kPiece) {
+    const std::size_t length = std::min(kPiece, size - from);
+    const auto* newline = static_cast<const char*>(std::memchr(bytes + from, '\n', length));
+    const std::size_t searched =
+        newline != nullptr ? static_cast<std::size_t>(newline - bytes) - from : length;
+    const auto* ret = static_cast<const char*>(std::memchr(bytes + from, '\r', searched));
+    if (ret != nullptr) return static_cast<std::size_t>(ret - bytes);
+    if (newline != nullptr) return static_cast<std::size_t>(newline - bytes);
+  }
+  return size;
+}
 }  // namespace
 
 bool AtEnd(TextReader& reader) {
@@ -370,13 +387,12 @@ int ReadTextLine(TextReader& reader, std::string& line, std::size_t maxLength) {
   if (reader.file.fd < 0) return kIoNotOpen;
   while (Fill(reader)) {
     // The characters up to the line end in the buffer are taken in one piece.
-    const auto begin = reader.buffer.begin() + static_cast<std::ptrdiff_t>(reader.pos);
-    const auto end =
-        std::find_if(begin, reader.buffer.end(), [](char c) { return c == '\n' || c == '\r'; });
-    const auto taken = static_cast<std::size_t>(end - begin);
-    if (line.size() < maxLength) line.append(&*begin, std::min(taken, maxLength - line.size()));
+    const char* const begin = reader.buffer.data() + reader.pos;
+    const std::size_t left = reader.buffer.size() - reader.pos;
+    const std::size_t taken = LineEndOffset(begin, left);
+    if (line.size() < maxLength) line.append(begin, std::min(taken, maxLength - line.size()));
     reader.pos += taken;
-    if (end == reader.buffer.end()) continue;
+    if (taken == left) continue;
     const char c = reader.buffer[reader.pos++];
     if (c == '\r' && Fill(reader) && reader.buffer[reader.pos] == '\n') ++reader.pos;
     return kIoOk;

@@ -102,8 +102,9 @@ struct ScrollStepRecord {
   int row0 = -1;            // the row the scroll brought in
   int cursorRow = 0;        // where curses believes the terminal's cursor is
   int cursorColumn = 0;
-  std::string bytes;  // the scroll, to be sent first
-  Look look;          // what the terminal draws with after them
+  std::string bytes;         // the scroll, to be sent first
+  Look look;                 // what the terminal draws with after them
+  bool wholeScreen = false;  // the next present paints the cleared screen alone
 };
 ScrollStepRecord ScrollStep;
 
@@ -334,7 +335,16 @@ bool PresentStepAlone() {
   mvwin_wchnstr(stdscr, row0, 0, cells.data(), kScreenColumns);
   std::array<Look, kScreenColumns> looks;
   std::array<wchar_t, kScreenColumns> characters{};
-  for (std::size_t c = 0; c < looks.size(); ++c) looks[c] = LookOf(cells[c], characters[c]);
+  // Neighbouring cells mostly share their look: it is read once for each run of them.
+  for (std::size_t c = 0; c < looks.size(); ++c) {
+    if (c > 0 && cells[c].attr == cells[c - 1].attr &&
+        cells[c].ext_color == cells[c - 1].ext_color) {
+      looks[c] = looks[c - 1];
+      characters[c] = cells[c].chars[0];
+    } else {
+      looks[c] = LookOf(cells[c], characters[c]);
+    }
+  }
   // Trailing blanks of one look are cleared in one sequence when the row ends at the
   // screen's edge; on a wider terminal they are written, and the rest is plain.
   int end = kScreenColumns;
@@ -374,6 +384,100 @@ bool PresentStepAlone() {
     mvwhline_set(curscr, row0, kScreenColumns, &plain, COLS - kScreenColumns);
   }
   wmove(curscr, ScrollStep.cursorRow, ScrollStep.cursorColumn);
+  WriteAll(out);
+  return true;
+}
+
+// Sends the row of cells (the screen's width) from column 0 after a cursor move: the
+// looks as they change and the characters; trailing blanks of one look are cleared in one
+// sequence, and left out where they are the terminal's own blanks on a cleared row.
+// `shown` is what the terminal draws with before and after. False when the row would end
+// in the last cell of the last row (which could scroll it).
+bool AppendRow(std::string& out, const cchar_t* cells, int row0, bool cleared, Look& shown) {
+  std::array<Look, 512> looks;
+  std::array<wchar_t, 512> characters{};
+  const int width = std::min(COLS, static_cast<int>(looks.size()));
+  for (int c = 0; c < width; ++c) {
+    const auto i = static_cast<std::size_t>(c);
+    if (c > 0 && cells[i].attr == cells[i - 1].attr &&
+        cells[i].ext_color == cells[i - 1].ext_color) {
+      looks[i] = looks[i - 1];
+      characters[i] = cells[i].chars[0];
+    } else {
+      looks[i] = LookOf(cells[i], characters[i]);
+    }
+  }
+  const Look& last = looks[static_cast<std::size_t>(width - 1)];
+  int end = width;
+  while (end > 0 && characters[static_cast<std::size_t>(end - 1)] == L' ' &&
+         looks[static_cast<std::size_t>(end - 1)].attrs == last.attrs &&
+         looks[static_cast<std::size_t>(end - 1)].pair == last.pair)
+    --end;
+  const bool plainEnd = last.attrs == A_NORMAL && last.pair == 0;
+  if (end == 0 && cleared && plainEnd) return true;  // nothing to send
+  if (end == width && row0 == LINES - 1) return false;
+  if (!move_standout_mode && (shown.attrs != A_NORMAL || shown.pair != 0)) {
+    AppendLook(out, shown, Look{});
+    shown = Look{};
+  }
+  AppendCursorTo(out, row0, 0);
+  for (int column = 0; column < end; ++column) {
+    const Look& look = looks[static_cast<std::size_t>(column)];
+    if (look.attrs != shown.attrs || look.pair != shown.pair) {
+      AppendLook(out, shown, look);
+      shown = look;
+    }
+    AppendUtf8(out, characters[static_cast<std::size_t>(column)]);
+  }
+  if (end < width && !(cleared && plainEnd)) {
+    if (last.attrs != shown.attrs || last.pair != shown.pair) {
+      AppendLook(out, shown, last);
+      shown = last;
+    }
+    AppendCapability(out, clr_eol);
+  }
+  return true;
+}
+
+// The first present after the start paints the cleared screen itself, row by row from
+// what the viewer drew: curses would weigh every cursor move of it. curses' image of the
+// terminal takes the picture, so that its later updates start from it. False when the
+// screen must go through curses.
+bool PresentWholeScreen() {
+  if (!ScrollStep.wholeScreen) return false;
+  ScrollStep.wholeScreen = false;
+  if (!ScrollStep.possible || !HasString(clear_screen) || COLS > 512) return false;
+  std::string out;
+  AppendCapability(out, exit_attribute_mode);
+  AppendCapability(out, orig_pair);
+  AppendCapability(out, clear_screen);
+  // The cursors of the window and of curses' image stay; the terminal's goes back where
+  // curses believes it is.
+  const int drawRow = getcury(stdscr);
+  const int drawColumn = getcurx(stdscr);
+  const int cursorRow = getcury(curscr);
+  const int cursorColumn = getcurx(curscr);
+  std::vector<cchar_t> cells(static_cast<std::size_t>(COLS) + 1);
+  bool alone = true;
+  Look shown;
+  for (int row0 = 0; row0 < LINES && alone; ++row0) {
+    mvwin_wchnstr(stdscr, row0, 0, cells.data(), COLS);
+    alone = AppendRow(out, cells.data(), row0, true, shown);
+  }
+  if (alone) {
+    // Every update ends with the terminal's own look.
+    AppendCapability(out, exit_attribute_mode);
+    AppendCapability(out, orig_pair);
+    AppendCursorTo(out, cursorRow, cursorColumn);
+    for (int row0 = 0; row0 < LINES; ++row0) {
+      mvwin_wchnstr(stdscr, row0, 0, cells.data(), COLS);
+      mvwadd_wchnstr(curscr, row0, 0, cells.data(), COLS);
+    }
+    wmove(curscr, cursorRow, cursorColumn);
+    clearok(curscr, FALSE);
+  }
+  wmove(stdscr, drawRow, drawColumn);
+  if (!alone) return false;
   WriteAll(out);
   return true;
 }
@@ -617,10 +721,10 @@ TerminalFound StartTerminal(SizeNotice notice) {
   // only restores the cursor): switch back at once, after its own output, and have it
   // paint the normal screen from scratch. The keys are read here, not by curses, so the
   // keypad mode in which the cursor keys send what the description says is set here too.
-  refresh();
   // curses writes each update from a buffer of its own, but flushes it after every cursor
   // move until it has once come back from endwin: one round trip here, so that each present
-  // is one write() instead of one per line.
+  // is one write() instead of one per line. (endwin sends what newterm left in the buffer;
+  // an update before it would only clear the alternate screen.)
   endwin();
   refresh();
   if (HasString(exit_ca_mode)) {
@@ -644,7 +748,8 @@ TerminalFound StartTerminal(SizeNotice notice) {
     Terminal.colors = true;
     Terminal.brightColors = COLORS >= 16;
   }
-  cbreak();
+  // cbreak() is left out: newterm has set that mode already, and each change of the
+  // terminal's modes waits for its output to drain.
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
@@ -652,6 +757,7 @@ TerminalFound StartTerminal(SizeNotice notice) {
   // allows it (curses then never has to look for scrolled lines), else found by curses.
   ScrollStep = ScrollStepRecord{};
   ScrollStep.possible = CanStepAlone();
+  ScrollStep.wholeScreen = HasString(exit_ca_mode);  // curses would clear the screen anyway
   idlok(stdscr, ScrollStep.possible ? FALSE : TRUE);
   scrollok(stdscr, FALSE);
   typeahead(-1);  // draw every step even while keys wait: they are read after the move
@@ -709,12 +815,44 @@ void WriteText(std::string_view cp437) {
   const int width = Console.windowRight - Console.windowLeft + 1;
   const int row0 = Console.windowTop + Console.cursorRow - 2;
   Drawn(row0);
-  for (const char c : cp437) {
-    if (Console.cursorColumn > width) break;
-    const cchar_t cell = Cell(static_cast<unsigned char>(c), Console.textColor, Console.background);
-    mvadd_wch(row0, Console.windowLeft + Console.cursorColumn - 2, &cell);
-    ++Console.cursorColumn;
+  const int room = std::max(0, width - Console.cursorColumn + 1);
+  const auto count = std::min(cp437.size(), static_cast<std::size_t>(room));
+  if (count == 0) return;
+  // The cells in one piece. Cell() gives every character other than a blank the same
+  // look, and every blank the same cell: each is made once, the characters only differ
+  // in their first wide character.
+  const int ink = Console.textColor;
+  const int ground = Console.background;
+  const bool blockIsBlank = Terminal.colors && (ink & 0x8F) == (ground & 7);
+  const cchar_t blank = Cell(' ', ink, ground);
+  cchar_t text{};
+  bool textMade = false;
+  std::array<cchar_t, kScreenColumns> cells;
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto c = static_cast<unsigned char>(cp437[i]);
+    if (c == 0 || c == ' ' || (c == kFullBlock && blockIsBlank)) {
+      cells[i] = blank;
+      continue;
+    }
+    if (!textMade) {
+      text = Cell(c, ink, ground);
+      textMade = true;
+    }
+    cells[i] = text;
+    cells[i].chars[0] = static_cast<wchar_t>(platform::kCp437ToUnicode[c]);
   }
+  const int column0 = Console.windowLeft + Console.cursorColumn - 2;
+  mvadd_wchnstr(row0, column0, cells.data(), static_cast<int>(count));
+  Console.cursorColumn += static_cast<int>(count);
+  // The cursor of curses' screen goes where writing the cells one by one leaves it: after
+  // them, or at the start of the next row after the last column (at the last row, there).
+  const int after = column0 + static_cast<int>(count);
+  if (after < COLS)
+    move(row0, after);
+  else if (row0 + 1 < LINES)
+    move(row0 + 1, 0);
+  else
+    move(row0, COLS - 1);
 }
 
 void WriteRepeated(char cp437, int count) {
@@ -759,7 +897,7 @@ void ClearScreen() {
 
 void Present() {
   TakeResize();
-  if (!Terminal.tooSmall && !PresentStepAlone()) {
+  if (!Terminal.tooSmall && !PresentStepAlone() && !PresentWholeScreen()) {
     SendPendingScroll();
     refresh();
   }

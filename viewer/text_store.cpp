@@ -1,6 +1,8 @@
 // Loading the report into the store and walking it line by line.
 #include "viewer/text_store.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace viewer {
@@ -15,12 +17,12 @@ void ClearStore(TextStoreRecord& store) {
 
 std::uint16_t StoreLine(TextStoreRecord& store, std::uint16_t stored, std::string_view line) {
   const std::string_view kept = line.substr(0, kStoredLineLength);
-  // Characters that would land at the limit or beyond overwrite the limit cell, which the
-  // line's 0 byte then takes: the last line is cut where the store ends.
-  for (const char c : kept) {
-    store.bytes[stored] = static_cast<std::uint8_t>(c);
-    if (stored < kStoreLimit) ++stored;
-  }
+  // Characters that would land at the limit or beyond would overwrite the limit cell, which
+  // the line's 0 byte then takes: the last line is cut where the store ends.
+  const std::size_t room = stored < kStoreLimit ? kStoreLimit - stored : 0;
+  const std::size_t taken = std::min(kept.size(), room);
+  if (taken > 0) std::memcpy(store.bytes.data() + stored, kept.data(), taken);
+  stored = static_cast<std::uint16_t>(stored + taken);
   store.bytes[stored] = 0;
   return static_cast<std::uint16_t>(stored + 1);
 }
@@ -54,8 +56,11 @@ void FetchLine(const TextStoreRecord& store, std::uint16_t& position, platform::
 bool StepLine(const TextStoreRecord& store, int direction, std::uint16_t& position) {
   if (direction == 1) {
     if (position >= store.EndPosition) return false;
-    std::size_t p = position;
-    while (p < store.EndPosition && store.bytes[p] != 0) ++p;
+    const std::uint8_t* const begin = store.bytes.data() + position;
+    const auto* found =
+        static_cast<const std::uint8_t*>(std::memchr(begin, 0, store.EndPosition - position));
+    const std::size_t p =
+        found != nullptr ? static_cast<std::size_t>(found - store.bytes.data()) : store.EndPosition;
     position = static_cast<std::uint16_t>(p + 1);
     return true;
   }

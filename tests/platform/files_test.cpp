@@ -120,6 +120,21 @@ TEST_F(Files, TextLinesEndInCrLfAndLongLinesAreCut) {
   EXPECT_EQ(lines[4], "letzte");
 }
 
+TEST_F(Files, ALoneCrEndsALineWhereverItStands) {
+  WriteFile("CR.TXT", std::string(200, 'a') + "\rb\n" + std::string(130, 'c') + "\r" +
+                          std::string(140, 'd') + "\ne\rf");
+  platform::TextReader r;
+  ASSERT_EQ(platform::OpenTextReader(r, "cr.txt"), platform::kIoOk);
+  std::vector<std::string> lines;
+  std::string line;
+  while (!platform::AtEnd(r)) {
+    ASSERT_EQ(platform::ReadTextLine(r, line, 255), platform::kIoOk);
+    lines.push_back(line);
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{std::string(200, 'a'), "b", std::string(130, 'c'),
+                                             std::string(140, 'd'), "e", "f"}));
+}
+
 TEST_F(Files, AtomicReplaceLeavesNoTemporaryBehind) {
   WriteFile("zusnamen.dat", "old");
   ASSERT_EQ(platform::ReplaceFileAtomically("ZUSNAMEN.DAT", "new contents"), platform::kIoOk);
