@@ -7,8 +7,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "editor/menu_composition.h"
 #include "editor/report_output.h"
@@ -23,10 +21,7 @@ using testsupport::WriteFile;
 namespace fs = std::filesystem;
 
 std::string SourceFile(const std::string& relative) {
-  std::ifstream in(std::string(NUTROBIX_SOURCE_DIR) + "/" + relative, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return ReadFile(fs::path(NUTROBIX_SOURCE_DIR) / relative);
 }
 
 // Runs the real nutrotab in the current directory; its stdout and stderr land in files.
