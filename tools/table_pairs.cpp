@@ -191,6 +191,7 @@ bool ReadBytes(const fs::path& path, std::string& bytes, std::string* problem) {
 
 bool WriteFilesAtomically(const std::vector<std::pair<fs::path, std::string>>& files,
                           std::string& error) {
+  if (files.empty()) return true;  // nothing to replace; the refusals below name the first file
   std::vector<platform::FileReplacement> replacements;
   for (const auto& [path, bytes] : files) replacements.push_back({path, bytes});
   // A table reached through a link is replaced at its target, as the program does.
