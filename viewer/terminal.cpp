@@ -1,23 +1,27 @@
-// The viewer's text screen on ncursesw: CP437 cells shown as their Unicode forms, the DOS
-// colours mapped to curses colour pairs, and the terminal's keys turned into DOS key codes.
+// The viewer's text screen on the terminal's terminfo description: an image of the 80 x 25
+// cells that the drawing changes, CP437 shown as its Unicode forms in UTF-8, and each
+// present sent as the few bytes that make the terminal show the image, in one write().
+// The terminal's keys are turned into DOS key codes.
+//
+// Why no curses: a viewer that is started for every report looked at spends most of its
+// start in curses' set-up (a second read of the description, three screen-sized windows,
+// the locale its output needs), while the picture is one fixed 80 x 25 area whose changes
+// the viewer knows cell by cell.
 #include "viewer/terminal.h"
 
-#include <curses.h>
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <term.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <clocale>
 #include <csignal>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -46,10 +50,11 @@ constexpr int kSequenceWaitMs = 25;
 // A display refresh: updates closer together than this are not seen one by one.
 constexpr std::chrono::milliseconds kRefresh{16};
 
-// DOS colour order (black, blue, green, cyan, red, magenta, brown, grey) to curses'.
-constexpr std::array<short, 8> kCursesColor = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
-                                               COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
-                                               COLOR_YELLOW, COLOR_WHITE};
+// DOS colour order (black, blue, green, cyan, red, magenta, brown, grey) to the terminal's
+// (black, red, green, yellow, blue, magenta, cyan, white).
+constexpr std::array<std::int8_t, 8> kTerminalColor = {0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr unsigned char kFullBlock = 0xDB;
 
 // A string capability the terminal description has.
 bool HasString(const char* capability) {
@@ -57,12 +62,46 @@ bool HasString(const char* capability) {
          *capability != '\0';
 }
 
+// What the terminal draws a cell with. Colours are the terminal's numbers; -1 is its own
+// colour (the cleared screen's), -2 one not known (after an attribute reset).
+struct Look {
+  std::uint8_t attrs = 0;
+  std::int8_t ink = -1;
+  std::int8_t ground = -1;
+  bool operator==(const Look&) const = default;
+};
+constexpr std::uint8_t kBlink = 1;
+constexpr std::uint8_t kBold = 2;
+constexpr std::uint8_t kReverse = 4;
+constexpr std::int8_t kColourUnknown = -2;
+
+struct Cell {
+  char16_t character = u' ';  // a CP437 character's Unicode form
+  Look look;
+  bool operator==(const Cell&) const = default;
+};
+
+using Row = std::array<Cell, kScreenColumns>;
+using Image = std::array<Row, kScreenRows>;
+
+// A move of rows top0..bottom0 by one (up: -1, down: +1), the row that comes in blank in
+// `blank`'s look. Sent with the terminal's scrolling, so that a step sends one row.
+struct Scroll {
+  int top0 = 0;
+  int bottom0 = 0;
+  int direction = -1;
+  Cell blank;
+};
+
 struct TerminalRecord {
   bool started = false;
+  termios shellModes{};  // the terminal's modes before the start, given back at the end
+  termios viewerModes{};
   bool colors = false;
-  bool brightColors = false;          // 16 colours: bright ink uses colours 8..15, else bold
-  std::array<short, 16 * 8> pairs{};  // colour pair of (ink, background); 0 = not made yet
-  short nextPair = 1;
+  bool brightColors = false;     // 16 colours: bright ink uses colours 8..15, else bold
+  bool canScroll = false;        // scroll region, scrolling both ways
+  bool clearsInGround = false;   // clearing and scrolling fill in the current ground colour
+  bool lastCellScrolls = false;  // writing the bottom right cell scrolls the terminal
   // DOS key codes read but not yet taken: one terminal key at most (two codes); the bytes
   // of later keys wait in `input` or the terminal's own buffer, so none is lost.
   std::array<int, 16> keys{};
@@ -72,50 +111,32 @@ struct TerminalRecord {
   std::vector<KeyString> strings;  // what the terminal's keys send
   bool inputEnded = false;         // the terminal is gone: taken as ESC
   // While the terminal is smaller than the screen it shows `notice` instead; the drawing
-  // goes on in curses' screen, which keeps its size, and is shown whole once it fits.
+  // goes on in the image, which is shown whole once it fits.
   bool tooSmall = false;
   SizeNotice notice = nullptr;
   int width = 0;  // the terminal's size in columns and rows
   int height = 0;
   std::chrono::steady_clock::time_point presentedAt{};  // the last update
-  bool drawnSincePresent = false;                       // cells changed since the last update
+
+  Image wanted{};                           // the picture as drawn
+  std::array<bool, kScreenRows> changed{};  // rows drawn since the last present
+  std::vector<Scroll> scrolls;              // moves of rows since the last present, in order
+  // What the terminal shows (when `shownKnown`): the screen's cells, and for each row
+  // whether the cells right of the screen on a wider terminal may hold a colour.
+  bool shownKnown = false;
+  Image shown{};
+  std::array<bool, kScreenRows> beyondColoured{};
+  // The terminal's state while an update is put together.
+  std::string out;
+  Look look;           // what it draws with; its own look between updates
+  int cursorRow = -1;  // where its cursor is, -1 when not known
+  int cursorColumn = -1;
 };
 TerminalRecord Terminal;
 
-// What the terminal is set to draw with: attributes and colour pair.
-struct Look {
-  attr_t attrs = A_NORMAL;
-  short pair = 0;  // the terminal's own colours
-};
-
-// A single-line scroll of a window and the row it brings in, sent without curses' screen
-// update: curses would compare the whole screen after the scroll to find it again, which
-// was most of a step's time. The terminal is sent the scroll, the row and the cursor back
-// where curses left it, in one write; curses' image of the terminal (curscr) is moved the
-// same way, so that its next update starts from what the terminal shows. Taken only for a
-// scroll that follows a present, with nothing but its own row drawn before the next
-// present; anything else goes through curses.
-struct ScrollStepRecord {
-  bool possible = false;    // colours, back colour erase, scroll region, scrolling, addressing
-  bool pending = false;     // a scroll waits for the present
-  bool otherDrawn = false;  // cells outside the row were drawn meanwhile
-  int row0 = -1;            // the row the scroll brought in
-  int cursorRow = 0;        // where curses believes the terminal's cursor is
-  int cursorColumn = 0;
-  std::string bytes;         // the scroll, to be sent first
-  Look look;                 // what the terminal draws with after them
-  bool wholeScreen = false;  // the next present paints the cleared screen alone
-};
-ScrollStepRecord ScrollStep;
-
-// Cells of screen row `row0` changed.
-void Drawn(int row0) {
-  Terminal.drawnSincePresent = true;
-  if (ScrollStep.pending && row0 != ScrollStep.row0) ScrollStep.otherDrawn = true;
-}
-
 volatile std::sig_atomic_t StopRequested = 0;
 volatile std::sig_atomic_t ResizeSeen = 0;
+volatile std::sig_atomic_t SuspendRequested = 0;
 // Written by the signal handlers so that a wait for input (poll) wakes up.
 int WakeRead = -1;
 int WakeWrite = -1;
@@ -137,30 +158,28 @@ extern "C" void OnResizeSignal(int) {
   Wake();
 }
 
-short PairFor(int ink, int background) {
-  if (!Terminal.colors) return 0;
-  const int key = (ink & 15) * 8 + (background & 7);
-  short& pair = Terminal.pairs[static_cast<std::size_t>(key)];
-  if (pair == 0 && Terminal.nextPair < COLOR_PAIRS) {
-    short fg = kCursesColor[static_cast<std::size_t>(ink & 7)];
-    if ((ink & 8) != 0 && Terminal.brightColors) fg = static_cast<short>(fg + 8);
-    pair = Terminal.nextPair++;
-    init_pair(pair, fg, kCursesColor[static_cast<std::size_t>(background & 7)]);
+extern "C" void OnSuspendSignal(int) {
+  SuspendRequested = 1;
+  Wake();
+}
+
+// --- Cells ---------------------------------------------------------------------------
+
+Look LookFor(int ink, int background) {
+  Look look;
+  if ((ink & 128) != 0) look.attrs |= kBlink;
+  if ((ink & 8) != 0 && !Terminal.brightColors) look.attrs |= kBold;
+  if (!Terminal.colors) {
+    if ((background & 7) != 0) look.attrs |= kReverse;  // no colours: a light ground
+    return look;
   }
-  return pair;
+  look.ink = kTerminalColor[static_cast<std::size_t>(ink & 7)];
+  if ((ink & 8) != 0 && Terminal.brightColors) look.ink = static_cast<std::int8_t>(look.ink + 8);
+  look.ground = kTerminalColor[static_cast<std::size_t>(background & 7)];
+  return look;
 }
 
-attr_t AttributesFor(int ink, int background) {
-  attr_t attrs = A_NORMAL;
-  if ((ink & 128) != 0) attrs |= A_BLINK;
-  if ((ink & 8) != 0 && !Terminal.brightColors) attrs |= A_BOLD;
-  if (!Terminal.colors && (background & 7) != 0) attrs |= A_REVERSE;  // no colours: light ground
-  return attrs;
-}
-
-constexpr unsigned char kFullBlock = 0xDB;
-
-cchar_t Cell(unsigned char cp437, int ink, int background) {
+Cell CellFor(unsigned char cp437, int ink, int background) {
   // What looks the same is sent the same way, in the fewest bytes: a full block in the
   // colour of its ground is a blank on that ground, and a blank shows no ink, so every
   // blank takes black (the ink of the text) and keeps only its blinking (as the blanks
@@ -173,134 +192,160 @@ cchar_t Cell(unsigned char cp437, int ink, int background) {
     cp437 = ' ';
     ink &= 0x80;
   }
-  wchar_t text[2] = {static_cast<wchar_t>(platform::kCp437ToUnicode[cp437]), 0};
-  cchar_t cell;
-  setcchar(&cell, text, AttributesFor(ink, background), PairFor(ink, background), nullptr);
-  return cell;
+  return Cell{static_cast<char16_t>(platform::kCp437ToUnicode[cp437]), LookFor(ink, background)};
 }
 
-cchar_t Blank() {
-  return Cell(' ', Console.textColor, Console.background);
+Cell Blank() {
+  return CellFor(' ', Console.textColor, Console.background);
 }
 
-cchar_t PlainBlank() {
-  cchar_t plain;
-  wchar_t space[2] = {L' ', 0};
-  setcchar(&plain, space, A_NORMAL, 0, nullptr);
-  return plain;
+void MarkChanged(int row0) {
+  if (row0 >= 0 && row0 < kScreenRows) Terminal.changed[static_cast<std::size_t>(row0)] = true;
 }
 
-// Blanks the terminal cells right of the 80 columns in one screen row (0-based): a line
-// that scrolls in across the whole width must not colour the rest of a wide terminal.
-void ClearBeyondScreen(int row0) {
-  if (COLS <= kScreenColumns) return;
-  const cchar_t plain = PlainBlank();
-  mvhline_set(row0, kScreenColumns, &plain, COLS - kScreenColumns);
+// The cells of screen row `row0` from `column0` on, at most `count`; null outside the screen.
+Cell* CellsAt(int row0, int column0) {
+  if (row0 < 0 || row0 >= kScreenRows || column0 < 0 || column0 >= kScreenColumns) return nullptr;
+  MarkChanged(row0);
+  return Terminal.wanted[static_cast<std::size_t>(row0)].data() + column0;
 }
 
-void AppendCapability(std::string& out, const char* capability) {
-  if (HasString(capability)) out += capability;
+// Moves screen rows top0..bottom0 (0-based) by one: up (-1 leaves an empty last row) or
+// down (+1 leaves an empty first row); the empty row takes the current colours.
+void ScrollRows(int top0, int bottom0, int direction) {
+  top0 = std::max(top0, 0);
+  bottom0 = std::min(bottom0, kScreenRows - 1);
+  if (top0 > bottom0) return;
+  const Cell blank = Blank();
+  if (bottom0 > top0) {
+    auto first = Terminal.wanted.begin() + top0;
+    auto last = Terminal.wanted.begin() + bottom0 + 1;
+    if (direction < 0)
+      std::rotate(first, first + 1, last);
+    else
+      std::rotate(first, last - 1, last);
+    Terminal.scrolls.push_back(Scroll{top0, bottom0, direction, blank});
+    for (int row0 = top0; row0 <= bottom0; ++row0) MarkChanged(row0);
+  }
+  const int in = direction < 0 ? bottom0 : top0;
+  Terminal.wanted[static_cast<std::size_t>(in)].fill(blank);
+  MarkChanged(in);
 }
 
-// A capability with parameters, formatted once: a step uses the same few again and again.
-void AppendFormatted(std::string& out, const char* capability, int a, int b = 0) {
+// --- Bytes for the terminal -------------------------------------------------------------
+
+// A capability as the terminal takes it: its padding ("$<5>"), a delay for terminals of
+// long ago, is left out.
+void Put(const char* capability) {
+  if (!HasString(capability)) return;
+  std::string& out = Terminal.out;
+  for (const char* c = capability; *c != '\0'; ++c) {
+    if (c[0] == '$' && c[1] == '<') {
+      const char* end = std::strchr(c, '>');
+      if (end != nullptr) {
+        c = end;
+        continue;
+      }
+    }
+    out += *c;
+  }
+}
+
+// A capability with parameters, formatted once: an update uses the same few again.
+void PutFormatted(const char* capability, int a, int b = 0) {
+  if (!HasString(capability)) return;
   static std::map<std::tuple<const char*, int, int>, std::string> formatted;
   auto found = formatted.find({capability, a, b});
   if (found == formatted.end()) {
     const char* text = tiparm(capability, a, b);
     found = formatted.emplace(std::make_tuple(capability, a, b), HasString(text) ? text : "").first;
   }
-  out += found->second;
+  Put(found->second.c_str());
 }
 
-// Sets the terminal from `from` to `to`, with a reset only when an attribute goes.
-void AppendLook(std::string& out, const Look& from, const Look& to) {
-  constexpr attr_t kShown = A_BLINK | A_BOLD | A_REVERSE;
-  const bool reset = (from.attrs & ~to.attrs & kShown) != 0;
-  if (reset) AppendCapability(out, exit_attribute_mode);
-  const attr_t added = reset ? to.attrs : to.attrs & ~from.attrs;
-  if ((added & A_BLINK) != 0) AppendCapability(out, enter_blink_mode);
-  if ((added & A_BOLD) != 0) AppendCapability(out, enter_bold_mode);
-  if ((added & A_REVERSE) != 0) AppendCapability(out, enter_reverse_mode);
-  if (!reset && to.pair == from.pair) return;
-  short ink = -1, ground = -1;
-  if (to.pair > 0) pair_content(to.pair, &ink, &ground);
-  if (ink < 0 || ground < 0) AppendCapability(out, orig_pair);
-  if (ink >= 0) AppendFormatted(out, set_a_foreground, ink);
-  if (ground >= 0) AppendFormatted(out, set_a_background, ground);
+// The cursor to a row and column (0-based). The common form is written without the
+// description's formatting: a position formatted the first time was a good part of the
+// first picture's work.
+void PutCursorAddress(int row0, int column0) {
+  static const bool ansi =
+      HasString(cursor_address) && std::strcmp(cursor_address, "\033[%i%p1%d;%p2%dH") == 0;
+  if (!ansi) {
+    PutFormatted(cursor_address, row0, column0);
+    return;
+  }
+  char text[16];
+  char* p = text;
+  const auto number = [&p](int n) {
+    n = std::clamp(n, 0, 9999);
+    char digits[4];
+    int count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + n % 10);
+      n /= 10;
+    } while (n > 0);
+    while (count > 0) *p++ = digits[--count];
+  };
+  *p++ = '\033';
+  *p++ = '[';
+  number(row0 + 1);
+  *p++ = ';';
+  number(column0 + 1);
+  *p++ = 'H';
+  Terminal.out.append(text, static_cast<std::size_t>(p - text));
 }
 
-Look LookOf(const cchar_t& cell, wchar_t& character) {
-  wchar_t text[CCHARW_MAX + 1] = {};
-  Look look;
-  getcchar(&cell, text, &look.attrs, &look.pair, nullptr);
-  look.attrs &= A_ATTRIBUTES & ~A_COLOR;
-  character = text[0];
-  return look;
+// Sets the terminal from its look to `to`, with a reset only when an attribute goes.
+void SetLook(const Look& to) {
+  Look& from = Terminal.look;
+  if (from == to) return;
+  if ((from.attrs & ~to.attrs) != 0) {
+    Put(exit_attribute_mode);  // may reset the colours too
+    from = Look{0, kColourUnknown, kColourUnknown};
+  }
+  const std::uint8_t added = to.attrs & ~from.attrs;
+  if ((added & kBlink) != 0) Put(enter_blink_mode);
+  if ((added & kBold) != 0) Put(enter_bold_mode);
+  if ((added & kReverse) != 0) Put(enter_reverse_mode);
+  from.attrs = to.attrs;
+  if (to.ink == from.ink && to.ground == from.ground) return;
+  if (to.ink < 0 || to.ground < 0) {
+    Put(orig_pair);  // both colours the terminal's own; one is set again below if needed
+    from.ink = from.ground = -1;
+  }
+  if (to.ink >= 0 && to.ink != from.ink) PutFormatted(set_a_foreground, to.ink);
+  if (to.ground >= 0 && to.ground != from.ground) PutFormatted(set_a_background, to.ground);
+  from.ink = to.ink;
+  from.ground = to.ground;
 }
 
-// A character of the screen (a CP437 character's Unicode form, below U+10000) in UTF-8.
-void AppendUtf8(std::string& out, wchar_t character) {
+// The terminal's own look, as every update ends: a program stopped or killed between two
+// leaves no colour behind.
+void SetOwnLook() {
+  SetLook(Look{});
+}
+
+void MoveTo(int row0, int column0) {
+  if (Terminal.cursorRow == row0 && Terminal.cursorColumn == column0) return;
+  if (!move_standout_mode && !(Terminal.look == Look{})) SetOwnLook();
+  PutCursorAddress(row0, column0);
+  Terminal.cursorRow = row0;
+  Terminal.cursorColumn = column0;
+}
+
+// A character of the screen (below U+10000) in UTF-8.
+void PutCharacter(char16_t character) {
+  std::string& out = Terminal.out;
   const auto c = static_cast<std::uint32_t>(character);
   if (c < 0x80) {
     out += static_cast<char>(c);
   } else if (c < 0x800) {
     out += static_cast<char>(0xC0 | (c >> 6));
     out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
+  } else {
     out += static_cast<char>(0xE0 | (c >> 12));
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += ' ';
   }
-}
-
-void AppendCursorTo(std::string& out, int row0, int column0) {
-  AppendFormatted(out, cursor_address, row0, column0);
-}
-
-// Whether the terminal can take single-line steps without curses (see ScrollStepRecord).
-bool CanStepAlone() {
-  return Terminal.colors && back_color_erase && HasString(change_scroll_region) &&
-         HasString(scroll_forward) && HasString(scroll_reverse) && HasString(cursor_address) &&
-         HasString(clr_eol) && HasString(exit_attribute_mode) && HasString(orig_pair) &&
-         HasString(set_a_foreground) && HasString(set_a_background);
-}
-
-// Moves the rows top0..bottom0 of one of curses' images by one, the empty row in `blank`.
-void ScrollImage(WINDOW* image, int top0, int bottom0, int direction, const cchar_t& blank) {
-  cchar_t kept;
-  wgetbkgrnd(image, &kept);
-  wbkgrndset(image, &blank);
-  wsetscrreg(image, top0, bottom0);
-  scrollok(image, TRUE);
-  wscrl(image, direction < 0 ? 1 : -1);
-  scrollok(image, FALSE);
-  wsetscrreg(image, 0, LINES - 1);
-  wbkgrndset(image, &kept);
-}
-
-// Starts a step alone when it may be one: the scroll on curses' images and its bytes.
-void BeginStepAlone(int top0, int bottom0, int direction, const cchar_t& blank) {
-  if (!ScrollStep.possible || ScrollStep.pending || Terminal.drawnSincePresent || Terminal.tooSmall)
-    return;
-  ScrollStep.pending = true;
-  ScrollStep.otherDrawn = false;
-  ScrollStep.row0 = direction < 0 ? bottom0 : top0;
-  ScrollStep.cursorRow = getcury(curscr);
-  ScrollStep.cursorColumn = getcurx(curscr);
-  ScrollImage(curscr, top0, bottom0, direction, blank);
-  std::string& out = ScrollStep.bytes;
-  out.clear();
-  wchar_t character = 0;
-  ScrollStep.look = LookOf(blank, character);
-  // Every update ends with the terminal's own look; the row that comes in takes the ground.
-  AppendLook(out, Look{}, ScrollStep.look);
-  AppendFormatted(out, change_scroll_region, top0, bottom0);
-  AppendCursorTo(out, ScrollStep.row0, 0);
-  AppendCapability(out, direction < 0 ? scroll_forward : scroll_reverse);
-  AppendFormatted(out, change_scroll_region, 0, LINES - 1);
 }
 
 void WriteAll(const std::string& bytes) {
@@ -313,204 +358,131 @@ void WriteAll(const std::string& bytes) {
   }
 }
 
-// A pending scroll goes out alone before curses updates the screen its own way.
-void SendPendingScroll() {
-  if (!ScrollStep.pending) return;
-  ScrollStep.pending = false;
-  std::string out = ScrollStep.bytes;
-  AppendCapability(out, exit_attribute_mode);
-  AppendCapability(out, orig_pair);
-  AppendCursorTo(out, ScrollStep.cursorRow, ScrollStep.cursorColumn);
-  WriteAll(out);
+void Flush() {
+  WriteAll(Terminal.out);
+  Terminal.out.clear();
 }
 
-// Sends the pending scroll with its row, both as curses' images now hold them; false when
-// the step must go through curses.
-bool PresentStepAlone() {
-  if (!ScrollStep.pending || ScrollStep.otherDrawn) return false;
-  ScrollStep.pending = false;
-  std::string out = ScrollStep.bytes;
-  const int row0 = ScrollStep.row0;
-  std::array<cchar_t, kScreenColumns + 1> cells{};
-  mvwin_wchnstr(stdscr, row0, 0, cells.data(), kScreenColumns);
-  std::array<Look, kScreenColumns> looks;
-  std::array<wchar_t, kScreenColumns> characters{};
-  // Neighbouring cells mostly share their look: it is read once for each run of them.
-  for (std::size_t c = 0; c < looks.size(); ++c) {
-    if (c > 0 && cells[c].attr == cells[c - 1].attr &&
-        cells[c].ext_color == cells[c - 1].ext_color) {
-      looks[c] = looks[c - 1];
-      characters[c] = cells[c].chars[0];
-    } else {
-      looks[c] = LookOf(cells[c], characters[c]);
-    }
-  }
-  // Trailing blanks of one look are cleared in one sequence when the row ends at the
-  // screen's edge; on a wider terminal they are written, and the rest is plain.
-  int end = kScreenColumns;
-  if (COLS == kScreenColumns) {
-    const Look& last = looks[kScreenColumns - 1];
-    while (end > 0 && characters[static_cast<std::size_t>(end - 1)] == L' ' &&
-           looks[static_cast<std::size_t>(end - 1)].attrs == last.attrs &&
-           looks[static_cast<std::size_t>(end - 1)].pair == last.pair)
-      --end;
-  }
-  AppendCursorTo(out, row0, 0);
-  Look shown = ScrollStep.look;
-  for (int column = 0; column < kScreenColumns; ++column) {
-    const Look& look = looks[static_cast<std::size_t>(column)];
-    if (look.attrs != shown.attrs || look.pair != shown.pair) {
-      AppendLook(out, shown, look);
-      shown = look;
-    }
-    if (column == end) {
-      AppendCapability(out, clr_eol);
-      break;
-    }
-    AppendUtf8(out, characters[static_cast<std::size_t>(column)]);
-  }
-  AppendCapability(out, exit_attribute_mode);
-  AppendCapability(out, orig_pair);
-  if (COLS > kScreenColumns) AppendCapability(out, clr_eol);
-  // The cursor stands after the row's text; it goes back where curses believes it is.
-  const bool inPlace = ScrollStep.cursorRow == row0 && ScrollStep.cursorColumn == end &&
-                       end < kScreenColumns && COLS == kScreenColumns;
-  if (!inPlace) AppendCursorTo(out, ScrollStep.cursorRow, ScrollStep.cursorColumn);
-  // curses' image of the terminal takes the row as sent. The moved rows stay marked as
-  // changed in stdscr: its next update copies them and finds nothing to send.
-  mvwadd_wchnstr(curscr, row0, 0, cells.data(), kScreenColumns);
-  if (COLS > kScreenColumns) {
-    const cchar_t plain = PlainBlank();
-    mvwhline_set(curscr, row0, kScreenColumns, &plain, COLS - kScreenColumns);
-  }
-  wmove(curscr, ScrollStep.cursorRow, ScrollStep.cursorColumn);
-  WriteAll(out);
-  return true;
+// --- Updates ---------------------------------------------------------------------------
+
+// The terminal cleared: every cell blank in its own look.
+void ClearTerminal() {
+  Put(exit_attribute_mode);
+  if (Terminal.colors) Put(orig_pair);
+  Terminal.look = Look{};
+  Put(clear_screen);
+  Terminal.cursorRow = Terminal.cursorColumn = -1;
+  for (Row& row : Terminal.shown) row.fill(Cell{});
+  Terminal.beyondColoured.fill(false);
+  Terminal.shownKnown = true;
 }
 
-// Sends the row of cells (the screen's width) from column 0 after a cursor move: the
-// looks as they change and the characters; trailing blanks of one look are cleared in one
-// sequence, and left out where they are the terminal's own blanks on a cleared row.
-// `shown` is what the terminal draws with before and after. False when the row would end
-// in the last cell of the last row (which could scroll it).
-bool AppendRow(std::string& out, const cchar_t* cells, int row0, bool cleared, Look& shown) {
-  std::array<Look, 512> looks;
-  std::array<wchar_t, 512> characters{};
-  const int width = std::min(COLS, static_cast<int>(looks.size()));
-  for (int c = 0; c < width; ++c) {
-    const auto i = static_cast<std::size_t>(c);
-    if (c > 0 && cells[i].attr == cells[i - 1].attr &&
-        cells[i].ext_color == cells[i - 1].ext_color) {
-      looks[i] = looks[i - 1];
-      characters[i] = cells[i].chars[0];
-    } else {
-      looks[i] = LookOf(cells[i], characters[i]);
-    }
-  }
-  const Look& last = looks[static_cast<std::size_t>(width - 1)];
-  int end = width;
-  while (end > 0 && characters[static_cast<std::size_t>(end - 1)] == L' ' &&
-         looks[static_cast<std::size_t>(end - 1)].attrs == last.attrs &&
-         looks[static_cast<std::size_t>(end - 1)].pair == last.pair)
-    --end;
-  const bool plainEnd = last.attrs == A_NORMAL && last.pair == 0;
-  if (end == 0 && cleared && plainEnd) return true;  // nothing to send
-  if (end == width && row0 == LINES - 1) return false;
-  if (!move_standout_mode && (shown.attrs != A_NORMAL || shown.pair != 0)) {
-    AppendLook(out, shown, Look{});
-    shown = Look{};
-  }
-  AppendCursorTo(out, row0, 0);
-  for (int column = 0; column < end; ++column) {
-    const Look& look = looks[static_cast<std::size_t>(column)];
-    if (look.attrs != shown.attrs || look.pair != shown.pair) {
-      AppendLook(out, shown, look);
-      shown = look;
-    }
-    AppendUtf8(out, characters[static_cast<std::size_t>(column)]);
-  }
-  if (end < width && !(cleared && plainEnd)) {
-    if (last.attrs != shown.attrs || last.pair != shown.pair) {
-      AppendLook(out, shown, last);
-      shown = last;
-    }
-    AppendCapability(out, clr_eol);
-  }
-  return true;
-}
-
-// The first present after the start paints the cleared screen itself, row by row from
-// what the viewer drew: curses would weigh every cursor move of it. curses' image of the
-// terminal takes the picture, so that its later updates start from it. False when the
-// screen must go through curses.
-bool PresentWholeScreen() {
-  if (!ScrollStep.wholeScreen) return false;
-  ScrollStep.wholeScreen = false;
-  if (!ScrollStep.possible || !HasString(clear_screen) || COLS > 512) return false;
-  std::string out;
-  AppendCapability(out, exit_attribute_mode);
-  AppendCapability(out, orig_pair);
-  AppendCapability(out, clear_screen);
-  // The cursors of the window and of curses' image stay; the terminal's goes back where
-  // curses believes it is.
-  const int drawRow = getcury(stdscr);
-  const int drawColumn = getcurx(stdscr);
-  const int cursorRow = getcury(curscr);
-  const int cursorColumn = getcurx(curscr);
-  std::vector<cchar_t> cells(static_cast<std::size_t>(COLS) + 1);
-  bool alone = true;
-  Look shown;
-  for (int row0 = 0; row0 < LINES && alone; ++row0) {
-    mvwin_wchnstr(stdscr, row0, 0, cells.data(), COLS);
-    alone = AppendRow(out, cells.data(), row0, true, shown);
-  }
-  if (alone) {
-    // Every update ends with the terminal's own look.
-    AppendCapability(out, exit_attribute_mode);
-    AppendCapability(out, orig_pair);
-    AppendCursorTo(out, cursorRow, cursorColumn);
-    for (int row0 = 0; row0 < LINES; ++row0) {
-      mvwin_wchnstr(stdscr, row0, 0, cells.data(), COLS);
-      mvwadd_wchnstr(curscr, row0, 0, cells.data(), COLS);
-    }
-    wmove(curscr, cursorRow, cursorColumn);
-    clearok(curscr, FALSE);
-  }
-  wmove(stdscr, drawRow, drawColumn);
-  if (!alone) return false;
-  WriteAll(out);
-  return true;
-}
-
-// Moves screen rows top0..bottom0 (0-based) by one: up (-1 leaves an empty last row) or
-// down (+1 leaves an empty first row); the empty row takes the current colours.
-void ScrollRows(int top0, int bottom0, int direction) {
-  const cchar_t blank = Blank();
-  if (bottom0 > top0) {
-    BeginStepAlone(top0, bottom0, direction, blank);
-    wbkgrndset(stdscr, &blank);
-    wsetscrreg(stdscr, top0, bottom0);
-    scrollok(stdscr, TRUE);
-    wscrl(stdscr, direction < 0 ? 1 : -1);
-    scrollok(stdscr, FALSE);
-    wsetscrreg(stdscr, 0, LINES - 1);
-    const cchar_t plain = PlainBlank();
-    wbkgrndset(stdscr, &plain);  // written cells must not take the colours of the blank
+// Sends a move of rows with the terminal's scrolling and moves the image of what it shows.
+void SendScroll(const Scroll& s) {
+  // Where the terminal fills the row that comes in with the current ground, it takes the
+  // ground of the blank: then only the row's text remains to be sent.
+  const Look fill = Terminal.clearsInGround ? s.blank.look : Look{};
+  PutFormatted(change_scroll_region, s.top0, s.bottom0);
+  Terminal.cursorRow = Terminal.cursorColumn = -1;  // setting the region may move it
+  MoveTo(s.direction < 0 ? s.bottom0 : s.top0, 0);
+  SetLook(fill);
+  Put(s.direction < 0 ? scroll_forward : scroll_reverse);
+  PutFormatted(change_scroll_region, 0, Terminal.height - 1);
+  Terminal.cursorRow = Terminal.cursorColumn = -1;
+  auto first = Terminal.shown.begin() + s.top0;
+  auto last = Terminal.shown.begin() + s.bottom0 + 1;
+  auto beyondFirst = Terminal.beyondColoured.begin() + s.top0;
+  auto beyondLast = Terminal.beyondColoured.begin() + s.bottom0 + 1;
+  const int in = s.direction < 0 ? s.bottom0 : s.top0;
+  if (s.direction < 0) {
+    std::rotate(first, first + 1, last);
+    std::rotate(beyondFirst, beyondFirst + 1, beyondLast);
   } else {
-    mvhline_set(top0, 0, &blank, COLS);
-    Drawn(top0);
+    std::rotate(first, last - 1, last);
+    std::rotate(beyondFirst, beyondLast - 1, beyondLast);
   }
-  ClearBeyondScreen(direction < 0 ? bottom0 : top0);
-  Terminal.drawnSincePresent = true;
+  Terminal.shown[static_cast<std::size_t>(in)].fill(Cell{u' ', fill});
+  Terminal.beyondColoured[static_cast<std::size_t>(in)] =
+      Terminal.width > kScreenColumns && !(fill == Look{});
 }
 
-void PushKey(int code) {
-  if (Terminal.keyCount == Terminal.keys.size()) return;
-  Terminal.keys[(Terminal.keyHead + Terminal.keyCount++) % Terminal.keys.size()] = code;
+// Sends what differs in one row: from its first changed cell to its last, the blanks of
+// one look at its end as one clear to the end of the line where the terminal clears in
+// that look; and the cells right of the screen cleared when a colour may stand there.
+void SendRow(int row0) {
+  const Row& want = Terminal.wanted[static_cast<std::size_t>(row0)];
+  Row& shown = Terminal.shown[static_cast<std::size_t>(row0)];
+  bool& beyond = Terminal.beyondColoured[static_cast<std::size_t>(row0)];
+  const bool wide = Terminal.width > kScreenColumns;
+  int first = 0;
+  while (first < kScreenColumns &&
+         want[static_cast<std::size_t>(first)] == shown[static_cast<std::size_t>(first)])
+    ++first;
+  if (first < kScreenColumns) {
+    int last = kScreenColumns - 1;
+    while (want[static_cast<std::size_t>(last)] == shown[static_cast<std::size_t>(last)]) --last;
+    // The blanks of the last cell's look at the row's end. A clear also empties the cells
+    // right of the screen, so on a wider terminal only the terminal's own look may.
+    const Cell& end = want[kScreenColumns - 1];
+    int tail = kScreenColumns;
+    if (end.character == u' ' && (end.look == Look{} || (Terminal.clearsInGround && !wide))) {
+      while (tail > first && want[static_cast<std::size_t>(tail - 1)] == end) --tail;
+    }
+    const bool clearTail = tail <= last && HasString(clr_eol) && kScreenColumns - tail > 3;
+    const int lastWritten = clearTail ? tail - 1 : last;
+    int column = first;
+    MoveTo(row0, column);
+    for (; column <= lastWritten; ++column) {
+      const Cell& cell = want[static_cast<std::size_t>(column)];
+      // The bottom right cell of a terminal that scrolls after it is left as it is.
+      if (Terminal.lastCellScrolls && !wide && row0 == Terminal.height - 1 &&
+          column == kScreenColumns - 1)
+        break;
+      SetLook(cell.look);
+      PutCharacter(cell.character);
+    }
+    Terminal.cursorColumn = column < Terminal.width ? column : -1;
+    if (Terminal.cursorColumn < 0) Terminal.cursorRow = -1;
+    if (clearTail) {
+      SetLook(end.look);
+      Put(clr_eol);
+      if (end.look == Look{}) beyond = false;
+    }
+    shown = want;
+  }
+  if (beyond && wide) {
+    MoveTo(row0, kScreenColumns);
+    SetOwnLook();
+    Put(clr_eol);
+    beyond = false;
+  }
 }
 
-int OutputByte(int c) {
-  return std::putchar(c);
+// The image as the terminal shows it, in one write. The cleared terminal when what it
+// shows is not known; the moves of rows through its scrolling where it has one.
+void SendUpdate() {
+  if (!Terminal.shownKnown) {
+    ClearTerminal();
+    Terminal.scrolls.clear();
+    Terminal.changed.fill(true);
+  }
+  if (Terminal.canScroll)
+    for (const Scroll& s : Terminal.scrolls) SendScroll(s);
+  Terminal.scrolls.clear();
+  for (int row0 = 0; row0 < kScreenRows; ++row0) {
+    if (!Terminal.changed[static_cast<std::size_t>(row0)]) continue;
+    SendRow(row0);
+    Terminal.changed[static_cast<std::size_t>(row0)] = false;
+  }
+  SetOwnLook();
+  Flush();
+}
+
+// --- Terminal modes and signals ---------------------------------------------------------
+
+void SetModes(const termios& modes) {
+  while (tcsetattr(STDIN_FILENO, TCSADRAIN, &modes) != 0 && errno == EINTR) {
+  }
 }
 
 void InstallStopHandlers() {
@@ -521,44 +493,86 @@ void InstallStopHandlers() {
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGHUP, &action, nullptr);
-  // Installed before curses starts, so that curses leaves the resize to the viewer: it
-  // would cut its screen to a smaller terminal and lose the picture.
   action.sa_handler = OnResizeSignal;
   sigaction(SIGWINCH, &action, nullptr);
+}
+
+// Ctrl+Z stops the viewer with the terminal given back, where a shell can take it back
+// (not when the stop signal was ignored at the start).
+void InstallSuspendHandler() {
+  struct sigaction before {};
+  sigaction(SIGTSTP, nullptr, &before);
+  if (before.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = OnSuspendSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &action, nullptr);
 }
 
 // The notice for a terminal too small for the screen, in its default colours from its top
 // left corner; the cursor stays after it.
 void ShowSizeNotice() {
   if (Terminal.notice == nullptr) return;
-  vidattr(A_NORMAL);  // through curses, which then knows the colours it left
-  if (HasString(clear_screen)) tputs(clear_screen, 1, OutputByte);
-  for (const platform::Text255& line : Terminal.notice(Terminal.width, Terminal.height)) {
-    const std::string utf8 = platform::Cp437ToUtf8(line.view()) + "\r\n";
-    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
-  }
-  std::fflush(stdout);
+  ClearTerminal();
+  Terminal.shownKnown = false;
+  for (const platform::Text255& line : Terminal.notice(Terminal.width, Terminal.height))
+    Terminal.out += platform::Cp437ToUtf8(line.view()) + "\r\n";
+  Flush();
 }
 
 // After a resize: the whole picture again once the terminal holds it, else the notice.
 void TakeResize() {
   if (ResizeSeen == 0 || !Terminal.started) return;
   ResizeSeen = 0;
-  // Whatever comes next repaints the whole screen: a pending scroll has no more to send.
-  ScrollStep.pending = false;
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return;
   Terminal.width = size.ws_col;
   Terminal.height = size.ws_row;
+  Terminal.shownKnown = false;  // what the terminal made of its cells is not known
   if (Terminal.width >= kScreenColumns && Terminal.height >= kScreenRows) {
     Terminal.tooSmall = false;
-    resizeterm(Terminal.height, Terminal.width);  // the 80 x 25 cells fit in both sizes
-    clearok(curscr, TRUE);                        // what the terminal shows is unknown
-    refresh();
+    SendUpdate();
   } else {
     Terminal.tooSmall = true;
     ShowSizeNotice();
   }
+}
+
+// The terminal as the viewer uses it: its modes, the keypad sending what the description
+// says, no cursor.
+void TakeTerminal() {
+  SetModes(Terminal.viewerModes);
+  Put(keypad_xmit);
+  Put(cursor_invisible);
+}
+
+void GiveTerminalBack() {
+  SetOwnLook();
+  Put(keypad_local);
+  Put(cursor_normal);
+  Flush();
+  SetModes(Terminal.shellModes);
+}
+
+// After Ctrl+Z: the terminal back to the shell below the picture, the viewer stopped; when
+// it goes on, the terminal taken again and the picture sent whole.
+void TakeSuspend() {
+  if (SuspendRequested == 0 || !Terminal.started) return;
+  SuspendRequested = 0;
+  if (!Terminal.tooSmall) MoveTo(kScreenRows - 1, 0);
+  GiveTerminalBack();
+  if (!Terminal.tooSmall) WriteAll("\n");
+  struct sigaction action {};
+  sigaction(SIGTSTP, nullptr, &action);
+  signal(SIGTSTP, SIG_DFL);
+  raise(SIGTSTP);  // stops here until continued
+  sigaction(SIGTSTP, &action, nullptr);
+  TakeTerminal();
+  Terminal.cursorRow = Terminal.cursorColumn = -1;
+  Terminal.look = Look{0, kColourUnknown, kColourUnknown};
+  ResizeSeen = 1;  // the size may have changed meanwhile; the picture comes back whole
+  TakeResize();
 }
 
 // Waits up to `milliseconds` for a signal.
@@ -568,6 +582,13 @@ void WaitForSignal(int milliseconds) {
   char drained[64];
   while (read(WakeRead, drained, sizeof drained) > 0) {
   }
+}
+
+// --- Keys ------------------------------------------------------------------------------
+
+void PushKey(int code) {
+  if (Terminal.keyCount == Terminal.keys.size()) return;
+  Terminal.keys[(Terminal.keyHead + Terminal.keyCount++) % Terminal.keys.size()] = code;
 }
 
 // The key strings of the terminal description, then the usual forms (a terminal may send
@@ -631,6 +652,7 @@ bool ReadInput(int waitMs) {
 bool ReadTerminalKey(bool wait) {
   bool readOnce = false;
   for (;;) {
+    TakeSuspend();
     TakeResize();
     if (StopRequested != 0 || Terminal.inputEnded) {
       PushKey(keys::kEsc);  // a signal to end is taken as ESC: the normal end, picture left
@@ -653,9 +675,9 @@ bool ReadTerminalKey(bool wait) {
   }
 }
 
-// What the viewer needs before curses takes the terminal: standard input and output a
-// terminal, a description for TERM that can put the cursor anywhere (without it curses
-// draws only what falls in place by itself), and at least 80 x 25 cells.
+// What the viewer needs before it takes the terminal: standard input and output a
+// terminal, a description for TERM that can put the cursor anywhere, and at least 80 x 25
+// cells. When all is there, the description stays loaded for the viewer.
 TerminalFound CheckTerminal() {
   TerminalFound found;
   found.inputIsTerminal = isatty(STDIN_FILENO) != 0;
@@ -671,26 +693,22 @@ TerminalFound CheckTerminal() {
   }
   found.type = type;
   int error = 0;
-  if (setupterm(type, STDOUT_FILENO, &error) != OK) {  // also for generic types ("unknown")
+  if (setupterm(type, STDOUT_FILENO, &error) != 0) {  // also for generic types ("unknown")
     found.start = TerminalStart::kUnknownType;
     return found;
   }
-  const bool addressing =
-      cursor_address != nullptr && cursor_address != reinterpret_cast<char*>(-1);
-  del_curterm(cur_term);
-  if (!addressing) {
-    found.start = TerminalStart::kNoCursorAddressing;
-    return found;
-  }
   winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+  if (!HasString(cursor_address)) {
+    found.start = TerminalStart::kNoCursorAddressing;
+  } else if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
     found.start = TerminalStart::kSizeUnknown;
-    return found;
+  } else {
+    found.width = size.ws_col;
+    found.height = size.ws_row;
+    if (found.width < kScreenColumns || found.height < kScreenRows)
+      found.start = TerminalStart::kTooSmall;
   }
-  found.width = size.ws_col;
-  found.height = size.ws_row;
-  if (found.width < kScreenColumns || found.height < kScreenRows)
-    found.start = TerminalStart::kTooSmall;
+  if (found.start != TerminalStart::kStarted) del_curterm(cur_term);
   return found;
 }
 
@@ -700,70 +718,46 @@ TerminalFound StartTerminal(SizeNotice notice) {
   TerminalFound found = CheckTerminal();
   if (found.start != TerminalStart::kStarted) return found;
 
-  // The screen shows Unicode forms: curses needs a UTF-8 character type for them.
-  // Only the character type: the viewer formats nothing by the locale, and loading every
-  // category of it was a tenth of the start.
-  std::setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-
   int wake[2];
   if (WakeRead < 0 && pipe2(wake, O_NONBLOCK | O_CLOEXEC) == 0) {
     WakeRead = wake[0];
     WakeWrite = wake[1];
   }
-  InstallStopHandlers();
-  if (newterm(found.type.c_str(), stdout, stdin) == nullptr) {
-    found.start = TerminalStart::kUnknownType;
+  Terminal = TerminalRecord{};
+  if (tcgetattr(STDIN_FILENO, &Terminal.shellModes) != 0) {
+    del_curterm(cur_term);
+    found.start = TerminalStart::kNoTerminal;
     return found;
   }
-  // The picture must stay on the terminal after the end, as on the DOS screen. curses
-  // always switches to the terminal's alternate screen (and back at its end, which then
-  // only restores the cursor): switch back at once, after its own output, and have it
-  // paint the normal screen from scratch. The keys are read here, not by curses, so the
-  // keypad mode in which the cursor keys send what the description says is set here too.
-  // curses writes each update from a buffer of its own, but flushes it after every cursor
-  // move until it has once come back from endwin: one round trip here, so that each present
-  // is one write() instead of one per line. (endwin sends what newterm left in the buffer;
-  // an update before it would only clear the alternate screen.)
-  endwin();
-  refresh();
-  if (HasString(exit_ca_mode)) {
-    tputs(exit_ca_mode, 1, OutputByte);
-    clearok(curscr, TRUE);
-  }
-  if (HasString(keypad_xmit)) tputs(keypad_xmit, 1, OutputByte);
-  std::fflush(stdout);
+  InstallStopHandlers();
+  InstallSuspendHandler();
+  // Keys one by one without echo, and no translation of line ends either way; the signal
+  // keys stay, and an interrupt does not throw away output waiting for the terminal.
+  termios& modes = Terminal.viewerModes;
+  modes = Terminal.shellModes;
+  modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  modes.c_lflag |= ISIG | NOFLSH;
+  modes.c_iflag &= static_cast<tcflag_t>(~ICRNL);
+  modes.c_oflag &= static_cast<tcflag_t>(~ONLCR);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
 
-  Terminal = TerminalRecord{};
   Terminal.started = true;
-  Terminal.presentedAt = std::chrono::steady_clock::now();  // the cleared screen above
+  Terminal.presentedAt = std::chrono::steady_clock::now();  // the first present clears
   Terminal.notice = notice;
   Terminal.width = found.width;
   Terminal.height = found.height;
-  if (has_colors()) {
-    start_color();
-    // With the terminal's default colours known, the end does not erase the last row (the
-    // KeyLine on a 25-row terminal) to reset its colours.
-    use_default_colors();
-    Terminal.colors = true;
-    Terminal.brightColors = COLORS >= 16;
-  }
-  // cbreak() is left out: newterm has set that mode already, and each change of the
-  // terminal's modes waits for its output to drain.
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  // Single-line steps use the terminal's own scrolling: sent alone where the terminal
-  // allows it (curses then never has to look for scrolled lines), else found by curses.
-  ScrollStep = ScrollStepRecord{};
-  ScrollStep.possible = CanStepAlone();
-  ScrollStep.wholeScreen = HasString(exit_ca_mode);  // curses would clear the screen anyway
-  idlok(stdscr, ScrollStep.possible ? FALSE : TRUE);
-  scrollok(stdscr, FALSE);
-  typeahead(-1);  // draw every step even while keys wait: they are read after the move
-  curs_set(0);
+  Terminal.colors = max_colors >= 8 && HasString(set_a_foreground) && HasString(set_a_background) &&
+                    HasString(orig_pair);
+  Terminal.brightColors = Terminal.colors && max_colors >= 16;
+  Terminal.canScroll =
+      HasString(change_scroll_region) && HasString(scroll_forward) && HasString(scroll_reverse);
+  Terminal.clearsInGround = Terminal.colors && back_color_erase;
+  Terminal.lastCellScrolls = auto_right_margin && !eat_newline_glitch;
   Terminal.strings = TerminalKeyStrings();
   Console = ConsoleRecord{};
+  // The modes are set now; the keypad and cursor sequences go out with the first picture.
+  TakeTerminal();
   return found;
 }
 
@@ -772,21 +766,16 @@ void EndTerminal(bool lineEnd) {
   const int row0 = Console.windowTop + Console.cursorRow - 2;
   const int column0 = Console.windowLeft + Console.cursorColumn - 2;
   if (!Terminal.tooSmall) {
-    SendPendingScroll();
-    refresh();
+    SendUpdate();
+    MoveTo(row0, column0);
   }
-  if (HasString(keypad_local)) tputs(keypad_local, 1, OutputByte);
-  std::fflush(stdout);
-  endwin();
+  GiveTerminalBack();
   Terminal.started = false;
   if (Terminal.tooSmall) {  // the picture does not fit: the notice stays, the prompt below
     ShowSizeNotice();
     return;
   }
-  // endwin leaves the cursor on the terminal's last row; put it where the program left it.
-  tputs(tiparm(cursor_address, row0, column0), 1, OutputByte);
-  if (lineEnd) std::putchar('\n');
-  std::fflush(stdout);
+  if (lineEnd) WriteAll("\n");
 }
 
 void SetWindow(int left, int top, int right, int bottom) {
@@ -814,56 +803,38 @@ void SetBackground(int color) {
 void WriteText(std::string_view cp437) {
   const int width = Console.windowRight - Console.windowLeft + 1;
   const int row0 = Console.windowTop + Console.cursorRow - 2;
-  Drawn(row0);
-  const int room = std::max(0, width - Console.cursorColumn + 1);
-  const auto count = std::min(cp437.size(), static_cast<std::size_t>(room));
-  if (count == 0) return;
-  // The cells in one piece. Cell() gives every character other than a blank the same
-  // look, and every blank the same cell: each is made once, the characters only differ
-  // in their first wide character.
+  const int column0 = Console.windowLeft + Console.cursorColumn - 2;
+  const int room =
+      std::min(std::max(0, width - Console.cursorColumn + 1), kScreenColumns - column0);
+  const auto count = std::min(cp437.size(), static_cast<std::size_t>(std::max(room, 0)));
+  Cell* cells = CellsAt(row0, column0);
+  if (count == 0 || cells == nullptr) return;
+  // Every character other than a blank has the same look, and every blank is the same
+  // cell: each is made once.
   const int ink = Console.textColor;
   const int ground = Console.background;
   const bool blockIsBlank = Terminal.colors && (ink & 0x8F) == (ground & 7);
-  const cchar_t blank = Cell(' ', ink, ground);
-  cchar_t text{};
-  bool textMade = false;
-  std::array<cchar_t, kScreenColumns> cells;
+  const Cell blank = CellFor(' ', ink, ground);
+  const Look text = LookFor(ink, ground);
   for (std::size_t i = 0; i < count; ++i) {
     const auto c = static_cast<unsigned char>(cp437[i]);
-    if (c == 0 || c == ' ' || (c == kFullBlock && blockIsBlank)) {
+    if (c == 0 || c == ' ' || (c == kFullBlock && blockIsBlank))
       cells[i] = blank;
-      continue;
-    }
-    if (!textMade) {
-      text = Cell(c, ink, ground);
-      textMade = true;
-    }
-    cells[i] = text;
-    cells[i].chars[0] = static_cast<wchar_t>(platform::kCp437ToUnicode[c]);
+    else
+      cells[i] = Cell{static_cast<char16_t>(platform::kCp437ToUnicode[c]), text};
   }
-  const int column0 = Console.windowLeft + Console.cursorColumn - 2;
-  mvadd_wchnstr(row0, column0, cells.data(), static_cast<int>(count));
   Console.cursorColumn += static_cast<int>(count);
-  // The cursor of curses' screen goes where writing the cells one by one leaves it: after
-  // them, or at the start of the next row after the last column (at the last row, there).
-  const int after = column0 + static_cast<int>(count);
-  if (after < COLS)
-    move(row0, after);
-  else if (row0 + 1 < LINES)
-    move(row0 + 1, 0);
-  else
-    move(row0, COLS - 1);
 }
 
 void WriteRepeated(char cp437, int count) {
   const int width = Console.windowRight - Console.windowLeft + 1;
   const int row0 = Console.windowTop + Console.cursorRow - 2;
-  Drawn(row0);
-  const int shown = std::min(count, width - Console.cursorColumn + 1);
-  if (shown <= 0) return;
-  const cchar_t cell =
-      Cell(static_cast<unsigned char>(cp437), Console.textColor, Console.background);
-  mvhline_set(row0, Console.windowLeft + Console.cursorColumn - 2, &cell, shown);
+  const int column0 = Console.windowLeft + Console.cursorColumn - 2;
+  const int shown = std::min({count, width - Console.cursorColumn + 1, kScreenColumns - column0});
+  Cell* cells = CellsAt(row0, column0);
+  if (shown <= 0 || cells == nullptr) return;
+  std::fill_n(cells, shown,
+              CellFor(static_cast<unsigned char>(cp437), Console.textColor, Console.background));
   Console.cursorColumn += shown;
 }
 
@@ -886,22 +857,19 @@ void DeleteLine() {
 }
 
 void ClearScreen() {
-  const cchar_t blank = Blank();
-  const int width = Console.windowRight - Console.windowLeft + 1;
+  const Cell blank = Blank();
+  const int left0 = std::max(Console.windowLeft - 1, 0);
+  const int right0 = std::min(Console.windowRight - 1, kScreenColumns - 1);
   for (int row = Console.windowTop; row <= Console.windowBottom; ++row) {
-    mvhline_set(row - 1, Console.windowLeft - 1, &blank, width);
-    Drawn(row - 1);
+    Cell* cells = CellsAt(row - 1, left0);
+    if (cells != nullptr && right0 >= left0) std::fill_n(cells, right0 - left0 + 1, blank);
   }
   MoveCursor(1, 1);
 }
 
 void Present() {
   TakeResize();
-  if (!Terminal.tooSmall && !PresentStepAlone() && !PresentWholeScreen()) {
-    SendPendingScroll();
-    refresh();
-  }
-  Terminal.drawnSincePresent = false;
+  if (!Terminal.tooSmall) SendUpdate();
   Terminal.presentedAt = std::chrono::steady_clock::now();
 }
 
@@ -915,6 +883,7 @@ void Delay(int milliseconds) {
        now = std::chrono::steady_clock::now()) {
     WaitForSignal(
         static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(end - now).count()));
+    TakeSuspend();
     TakeResize();
   }
 }

@@ -1,6 +1,6 @@
 // The viewer's text screen: an 80 x 25 area at the top left of the terminal with an output
 // window, cursor, text and background colours with blink, line insertion and deletion,
-// and the keyboard as DOS key codes. The only place that talks to ncurses.
+// and the keyboard as DOS key codes. The only place that talks to the terminal.
 #pragma once
 
 #include <string>

@@ -29,7 +29,7 @@ if grep -E 'test|bench|golden|CMake|\.a$|/include/' "$tmp/files"; then fail "bui
 
 depends=$(dpkg-deb -f "$deb" Depends)
 names=" $(echo "$depends" | tr ',|' '\n\n' | awk '{print $1}' | tr '\n' ' ')"
-for lib in libsdl2-2.0-0 libcups2 libncursesw6 libc6; do
+for lib in libsdl2-2.0-0 libcups2 libtinfo6 libc6; do
   [[ $names == *" $lib "* ]] || fail "Depends lacks $lib: $depends"
 done
 for tool in libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool clang lld libpng16-16 \

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -240,10 +243,11 @@ TEST_F(Blattlux, PageDownMovesThe30LineReportToLine24) {
   ExpectFullPage(WaitForRow(s, AreaRow("Zeile 1")), 1, 30);
 }
 
-// On a terminal that clears in the ground colour (xterm's description; tmux-256color has
-// none) a single-line step is sent without curses' update of the screen. Both ways show
-// the same picture, cell for cell with its colours, on the screen's size and a larger one.
-TEST_F(Blattlux, StepsSentAloneShowWhatCursesShows) {
+// A terminal that clears and scrolls in the ground colour (xterm's description; tmux-256color
+// has no such thing) is sent fewer bytes for a step: the row that scrolls in has its ground
+// already. Both show the same picture, cell for cell with its colours, on the screen's size
+// and a larger one.
+TEST_F(Blattlux, StepsLookTheSameWhereTheTerminalClearsInTheGroundColour) {
   WriteFile("MEIN.MEN", NumberedReport(60));
   struct Step {
     std::vector<std::string> keys;
@@ -309,6 +313,36 @@ TEST_F(Blattlux, EscEndsAndLeavesThePictureAboveThePrompt) {
     EXPECT_EQ(rows[24], KeyRow());
     EXPECT_EQ(rows[25], "EXIT=0");
   }
+}
+
+// Ctrl+Z in a shell with job control: the shell gets the terminal in its own modes (it
+// writes down what stty says), and "fg" brings the whole picture back, keys working.
+TEST_F(Blattlux, CtrlZGivesTheTerminalBackAndFgTheWholePicture) {
+  WriteFile("MEIN.MEN", NumberedReport(30));
+  const std::string modes =
+      "stty -a | tr ' ;' '\\n\\n' | grep -x -E -- '-?(icanon|echo)' | "
+      "tr '\\n' ' ' > MODI.TXT";
+  const std::string script = "set -m; cd " + testsupport::ShellQuote(dir_.string()) + "; " +
+                             BlattluxCommand({"MEIN.MEN"}) + "; " + modes + "; fg";
+  TmuxSession s(80, 25, "bash -c " + testsupport::ShellQuote(script));
+  WaitForRow(s, AreaRow("Zeile 23"));
+  SendKeys(s, {"C-z"});
+  std::string seen;
+  for (int i = 0; i < 150 && seen.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::ifstream file(dir_ / "MODI.TXT");
+    std::getline(file, seen);
+  }
+  EXPECT_EQ(seen, "icanon echo ");
+  SendKeys(s, {"Down"});
+  const Rows rows = WaitForRowAt(s, 1, ScrolledRow("Zeile 2"));
+  EXPECT_EQ(rows[0], TitleRow("MEIN    "));
+  for (int r = 2; r <= 23; ++r)
+    EXPECT_EQ(rows[static_cast<std::size_t>(r)], ScrolledRow("Zeile " + std::to_string(r + 1)))
+        << "row " << r + 1;
+  EXPECT_EQ(rows[24], KeyRow());
+  SendKeys(s, {"Escape"});
+  WaitForRow(s, "EXIT=0");
 }
 
 TEST_F(Blattlux, KeysDuringAPageMoveAreHandledAfterIt) {
