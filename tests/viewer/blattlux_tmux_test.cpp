@@ -273,6 +273,33 @@ TEST_F(Blattlux, StepsLookTheSameWhereTheTerminalClearsInTheGroundColour) {
   }
 }
 
+// The vt100's description asks for padding after its sequences ("$<5>") and has no
+// colours: no padding text reaches the screen, and the blocks stay blocks.
+TEST_F(Blattlux, ATerminalWithPaddingAndNoColoursShowsThePicture) {
+  WriteFile("MEIN.MEN", NumberedReport(30));
+  TmuxSession s(80, 25, In({"MEIN.MEN"}, "TERM=vt100"));
+  WaitForRow(s, AreaPicture("Zeile 23"));
+  SendKeys(s, {"Down"});
+  WaitForRowAt(s, 1, AreaPicture("Zeile 2"));
+  SendKeys(s, {"End"});
+  WaitForRowAt(s, 1, AreaPicture(""));
+  SendKeys(s, {"Home"});
+  const Rows rows = WaitForRowAt(s, 1, AreaPicture("Zeile 1"));
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_EQ(rows[0],
+            "█Blattlux I Utility (C) Nutrobix-Projekt   Text: MEIN       <ALT>+<P> = "
+            "Drucker█");
+  for (int r = 1; r <= 23; ++r) {
+    std::string expected = AreaPicture("Zeile " + std::to_string(r));
+    // The area's last cell is never painted: since the step it is the blank that scrolled
+    // in, which a terminal without colours shows as a blank.
+    if (r == 23) expected.resize(expected.size() - std::string("█").size());
+    EXPECT_EQ(rows[static_cast<std::size_t>(r)], expected) << "row " << r + 1;
+  }
+  EXPECT_EQ(rows[24],
+            " ↑↓=Zeile auf/ab   PAGE↑↓=Seite auf/ab   POS1/END=Textanfang/Ende   ESC=Ende████");
+}
+
 TEST_F(Blattlux, EndEmptiesTheAreaAndPageUpShowsTheLast23Lines) {
   WriteFile("MEIN.MEN", NumberedReport(30));
   TmuxSession s(80, 25, In({"MEIN.MEN"}));
