@@ -224,7 +224,9 @@ void ScrollRows(int top0, int bottom0, int direction) {
       std::rotate(first, first + 1, last);
     else
       std::rotate(first, last - 1, last);
-    Terminal.scrolls.push_back(Scroll{top0, bottom0, direction, blank});
+    // Sent with the next present, unless that repaints everything anyway.
+    if (Terminal.canScroll && Terminal.shownKnown && !Terminal.tooSmall)
+      Terminal.scrolls.push_back(Scroll{top0, bottom0, direction, blank});
     for (int row0 = top0; row0 <= bottom0; ++row0) MarkChanged(row0);
   }
   const int in = direction < 0 ? bottom0 : top0;
