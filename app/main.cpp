@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "app/data_directory.h"
 #include "app/startup.h"
+#include "data/data_directory.h"
 #include "data/reference_profiles.h"
 #include "platform/console.h"
 #include "platform/sdl/sdl.h"
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
   // The profile file was read from the directory the program was started in.
   if (line.reference) data::ChooseReference(*line.reference);
   std::string error;
-  if (!app::EnterDataDirectory(app::PlacesFromEnvironment(line.dataDir), error)) {
+  if (!data::EnterDataDirectory(data::PlacesFromEnvironment(line.dataDir), error)) {
     std::fprintf(stderr, "nutrobix: %s\n", error.c_str());
     if (!HasTerminal()) platform::sdl::ShowStartFailure(error + "\n");
     return app::kExitStartFailed;

@@ -1,6 +1,6 @@
 // The choice of the data directory and its seeding from the shipped files: a user's own
 // file is never replaced, under any case of its name.
-#include "app/data_directory.h"
+#include "data/data_directory.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -35,29 +35,29 @@ class DataDirectory : public testsupport::InTempDir {
     places_.current = dir_ / "start";
     places_.shipped = dir_ / "shipped";
   }
-  app::DataDirectoryPlaces places_;
+  data::DataDirectoryPlaces places_;
 };
 
 TEST_F(DataDirectory, ChoiceInOrder) {
   const fs::path xdg = dir_ / "home/.local/share/nutrobix";
-  EXPECT_EQ(app::ChooseDataDirectory(places_).path, xdg);
-  EXPECT_TRUE(app::ChooseDataDirectory(places_).seed);
+  EXPECT_EQ(data::ChooseDataDirectory(places_).path, xdg);
+  EXPECT_TRUE(data::ChooseDataDirectory(places_).seed);
 
   places_.xdgDataHome = "relative/ignored";
-  EXPECT_EQ(app::ChooseDataDirectory(places_).path, xdg);
+  EXPECT_EQ(data::ChooseDataDirectory(places_).path, xdg);
   places_.xdgDataHome = (dir_ / "xdg").string();
-  EXPECT_EQ(app::ChooseDataDirectory(places_).path, dir_ / "xdg/nutrobix");
+  EXPECT_EQ(data::ChooseDataDirectory(places_).path, dir_ / "xdg/nutrobix");
 
   // A start directory with the data files is used as it is.
   for (const char* name : {"PRONAMEN.DAT", "prowerte.dat", "VitaInfo.Dat"})
     WriteFile(dir_ / "start" / name, "own");
-  EXPECT_EQ(app::ChooseDataDirectory(places_).path, dir_ / "start");
-  EXPECT_FALSE(app::ChooseDataDirectory(places_).seed);
+  EXPECT_EQ(data::ChooseDataDirectory(places_).path, dir_ / "start");
+  EXPECT_FALSE(data::ChooseDataDirectory(places_).seed);
 
   places_.variable = (dir_ / "variable").string();
-  EXPECT_EQ(app::ChooseDataDirectory(places_).path, dir_ / "variable");
+  EXPECT_EQ(data::ChooseDataDirectory(places_).path, dir_ / "variable");
   places_.option = (dir_ / "option").string();
-  EXPECT_EQ(app::ChooseDataDirectory(places_).path, dir_ / "option");
+  EXPECT_EQ(data::ChooseDataDirectory(places_).path, dir_ / "option");
 }
 
 // Without an absolute XDG_DATA_HOME the folder lies below HOME; a HOME that is unset, empty
@@ -80,13 +80,13 @@ TEST_F(DataDirectory, NoUsableHomeChoosesNothing) {
     SCOPED_TRACE(c.words);
     places_.home = c.home;
     places_.xdgDataHome = c.xdgDataHome;
-    const app::ChosenDirectory chosen = app::ChooseDataDirectory(places_);
+    const data::ChosenDirectory chosen = data::ChooseDataDirectory(places_);
     EXPECT_TRUE(chosen.path.empty());
     EXPECT_EQ(chosen.error, "Der Datenordner lässt sich nicht bestimmen: " + c.words +
                                 " Setzen Sie HOME, oder nennen Sie den Ordner mit --data-dir "
                                 "ORDNER (oder NUTROBIX_DATA_DIR).");
     std::string error;
-    EXPECT_FALSE(app::EnterDataDirectory(places_, error));
+    EXPECT_FALSE(data::EnterDataDirectory(places_, error));
     EXPECT_EQ(error, chosen.error);
     EXPECT_EQ(fs::current_path(), dir_);
   }
@@ -96,20 +96,20 @@ TEST_F(DataDirectory, NoUsableHomeChoosesNothing) {
   // data files, the option.
   places_.home.reset();
   places_.xdgDataHome = (dir_ / "xdg").string();
-  EXPECT_EQ(app::ChooseDataDirectory(places_).path, dir_ / "xdg/nutrobix");
+  EXPECT_EQ(data::ChooseDataDirectory(places_).path, dir_ / "xdg/nutrobix");
   places_.xdgDataHome.clear();
   places_.option = (dir_ / "option").string();
-  EXPECT_EQ(app::ChooseDataDirectory(places_).path, dir_ / "option");
+  EXPECT_EQ(data::ChooseDataDirectory(places_).path, dir_ / "option");
   places_.option.clear();
   for (const char* name : {"PRONAMEN.DAT", "PROWERTE.DAT", "VITAINFO.DAT"})
     WriteFile(dir_ / "start" / name, "own");
-  EXPECT_EQ(app::ChooseDataDirectory(places_).path, dir_ / "start");
+  EXPECT_EQ(data::ChooseDataDirectory(places_).path, dir_ / "start");
 }
 
 TEST_F(DataDirectory, SeedsMissingFilesOnly) {
   const fs::path target = dir_ / "home/.local/share/nutrobix";
   std::string error;
-  ASSERT_TRUE(app::SeedDataDirectory(target, places_.shipped, error)) << error;
+  ASSERT_TRUE(data::SeedDataDirectory(target, places_.shipped, error)) << error;
   EXPECT_EQ(ReadFile(target / "PRONAMEN.DAT"), "shipped PRONAMEN.DAT");
   EXPECT_EQ(ReadFile(target / "ZUSWERTE.DAT"), "shipped ZUSWERTE.DAT");
   EXPECT_EQ(ReadFile(target / "QUELLEN.md"), "sources");
@@ -122,7 +122,7 @@ TEST_F(DataDirectory, SeedsMissingFilesOnly) {
   WriteFile(target / "QUELLEN.md", "my notes");
   fs::remove(target / "ZUSWERTE.DAT");
   WriteFile(target / "zuswerte.dat", "mine too");
-  ASSERT_TRUE(app::SeedDataDirectory(target, places_.shipped, error)) << error;
+  ASSERT_TRUE(data::SeedDataDirectory(target, places_.shipped, error)) << error;
   EXPECT_EQ(ReadFile(target / "ZUSNAMEN.DAT"), "mine");
   EXPECT_EQ(ReadFile(target / "QUELLEN.md"), "my notes");
   EXPECT_EQ(ReadFile(target / "zuswerte.dat"), "mine too");
@@ -150,7 +150,7 @@ TEST_F(DataDirectory, TemporariesOfGoneProgramsAreRemoved) {
   WriteFile(target / liveTemporary, "half");
   for (const std::string& name : kept) WriteFile(target / name, "other");
   std::string error;
-  ASSERT_TRUE(app::SeedDataDirectory(target, places_.shipped, error)) << error;
+  ASSERT_TRUE(data::SeedDataDirectory(target, places_.shipped, error)) << error;
   EXPECT_FALSE(fs::exists(target / goneTemporary));
   EXPECT_TRUE(fs::exists(target / liveTemporary));
   for (const std::string& name : kept) EXPECT_EQ(ReadFile(target / name), "other") << name;
@@ -160,22 +160,22 @@ TEST_F(DataDirectory, TemporariesOfGoneProgramsAreRemoved) {
 TEST_F(DataDirectory, RefusesADirectoryItCannotMake) {
   WriteFile("plainfile", "x");
   std::string error;
-  EXPECT_FALSE(app::SeedDataDirectory(dir_ / "plainfile/nutrobix", places_.shipped, error));
+  EXPECT_FALSE(data::SeedDataDirectory(dir_ / "plainfile/nutrobix", places_.shipped, error));
   EXPECT_NE(error.find("Der Datenordner"), std::string::npos) << error;
 }
 
 TEST_F(DataDirectory, WithoutShippedFilesNothingIsCopied) {
   std::string error;
-  ASSERT_TRUE(app::SeedDataDirectory(dir_ / "empty", dir_ / "missing", error)) << error;
+  ASSERT_TRUE(data::SeedDataDirectory(dir_ / "empty", dir_ / "missing", error)) << error;
   EXPECT_TRUE(fs::is_empty(dir_ / "empty"));
 }
 
 TEST_F(DataDirectory, EnterChangesIntoTheSeededDirectory) {
   places_.option = "anna";  // relative to where the program started
   std::string error;
-  ASSERT_TRUE(app::EnterDataDirectory(places_, error)) << error;
+  ASSERT_TRUE(data::EnterDataDirectory(places_, error)) << error;
   EXPECT_EQ(fs::current_path(), dir_ / "anna");
-  EXPECT_TRUE(app::HoldsDataFiles(fs::current_path()));
+  EXPECT_TRUE(data::HoldsDataFiles(fs::current_path()));
 }
 
 TEST(ShippedData, BesideTheProgramsBinDirectory) {

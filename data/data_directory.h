@@ -1,14 +1,15 @@
-// The directory Nutrobix works in. The program reads and writes its files in the current
-// directory; before it starts, this chooses that directory and fills in the shipped data
-// files a new directory lacks, so that a program started from a desktop launcher (in $HOME)
-// finds its data.
+// The data directory: where Nutrobix reads and writes its files, and where nutrotab finds
+// the foods and reports. Nutrobix works in the current directory; before it starts, this
+// chooses that directory and fills in the shipped data files a new directory lacks, so that
+// a program started from a desktop launcher (in $HOME) finds its data. Both programs choose
+// with the same function, so that they find the same files.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
 
-namespace app {
+namespace data {
 
 // Where the choice looks; main fills it from the command line and the environment, tests
 // with their own directories.
@@ -51,4 +52,4 @@ bool SeedDataDirectory(const std::filesystem::path& dir, const std::filesystem::
 // Chooses, seeds and enters the directory. False with a German message when it fails.
 bool EnterDataDirectory(const DataDirectoryPlaces& places, std::string& error);
 
-}  // namespace app
+}  // namespace data

@@ -1,5 +1,5 @@
 // Choosing, seeding and entering the data directory.
-#include "app/data_directory.h"
+#include "data/data_directory.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -23,7 +23,7 @@
 #include "platform/text.h"
 #include "platform/write_fully.h"
 
-namespace app {
+namespace data {
 
 namespace fs = std::filesystem;
 
@@ -256,4 +256,4 @@ bool EnterDataDirectory(const DataDirectoryPlaces& places, std::string& error) {
   return true;
 }
 
-}  // namespace app
+}  // namespace data
