@@ -78,9 +78,10 @@ std::string HelpText() {
          "  --version          die Versionsnummer zeigen und beenden\n"
          "\n"
          "Datenordner: ORDNER von --data-dir, sonst $NUTROBIX_DATA_DIR, sonst der aktuelle\n"
-         "Ordner, wenn er PRONAMEN.DAT, PROWERTE.DAT und VITAINFO.DAT enthält, sonst\n"
-         "$XDG_DATA_HOME/nutrobix (meist ~/.local/share/nutrobix). Fehlende Dateien kommen\n"
-         "aus den mitgelieferten Daten; eigene Dateien werden nie überschrieben.\n"
+         "Ordner, wenn er PRONAMEN.DAT, PROWERTE.DAT oder VITAINFO.DAT enthält, sonst\n"
+         "$XDG_DATA_HOME/nutrobix (meist ~/.local/share/nutrobix; er wird beim Start\n"
+         "genannt). Fehlende Dateien kommen aus den mitgelieferten Daten, ein Tabellenpaar\n"
+         "nur ganz; eigene Dateien werden nie überschrieben.\n"
          "\n"
          "Rückgabewert: 0 nach \"Programm beenden\", 1 wenn der Start misslingt (Datei fehlt\n"
          "oder ist defekt, keine Grafik, keine Anzeige), 2 bei falschem Aufruf.\n"
@@ -91,6 +92,10 @@ std::string VersionText() {
   return std::string("nutrobix ") + nutrobix::kVersion +
          "\nCopyright (c) 2026 Das Nutrobix-Team. Programm: MIT-Lizenz.\n"
          "Lebensmitteldaten: Bundeslebensmittelschlüssel 4.0, Max Rubner-Institut, CC BY 4.0.\n";
+}
+
+std::string DataFolderLine(const std::filesystem::path& dir) {
+  return "Datenordner: " + dir.string() + "\n";
 }
 
 std::string WindowTitle(const data::ReferenceProfile& profile) {

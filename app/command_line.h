@@ -3,6 +3,7 @@
 // without settings.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,11 @@ std::string VersionText();
 // The window's title: the program's name, and the profile's when it is not the program's
 // own, so that nobody takes its amounts for the default ones.
 std::string WindowTitle(const data::ReferenceProfile& profile);
+
+// The line naming the data directory, "Datenordner: PATH" and a line end: on stdout when
+// the program chose the directory itself, and below the lines of a failed start in its
+// dialogue, so that a person knows where to look.
+std::string DataFolderLine(const std::filesystem::path& dir);
 
 // The exit code for a command line that cannot be used (a failed start is app::Run's 1).
 constexpr int kExitUsage = 2;

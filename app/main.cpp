@@ -40,15 +40,23 @@ int main(int argc, char** argv) {
   }
   // The profile file was read from the directory the program was started in.
   if (line.reference) data::ChooseReference(*line.reference);
-  std::string error;
-  if (!data::EnterDataDirectory(data::PlacesFromEnvironment(line.dataDir), error)) {
-    std::fprintf(stderr, "nutrobix: %s\n", error.c_str());
-    if (!HasTerminal()) platform::sdl::ShowStartFailure(error + "\n");
+  const data::ChosenDirectory entered =
+      data::EnterDataDirectory(data::PlacesFromEnvironment(line.dataDir));
+  if (!entered.error.empty()) {
+    std::fprintf(stderr, "nutrobix: %s\n", entered.error.c_str());
+    if (!HasTerminal()) platform::sdl::ShowStartFailure(entered.error + "\n");
     return app::kExitStartFailed;
+  }
+  // A directory nobody named: say where the reports go.
+  if (entered.source == data::DirectorySource::kDefault) {
+    std::fputs(app::DataFolderLine(entered.path).c_str(), stdout);
+    std::fflush(stdout);
   }
   platform::sdl::Install(
       {.pixels = line.pixels, .title = app::WindowTitle(data::ActiveReference())});
   const int code = app::Run();
-  if (code != 0 && !HasTerminal()) platform::sdl::ShowStartFailure(platform::console::Transcript());
+  if (code != 0 && !HasTerminal())
+    platform::sdl::ShowStartFailure(platform::console::Transcript() +
+                                    app::DataFolderLine(entered.path));
   return code;
 }

@@ -36,21 +36,40 @@ constexpr const char* kNotice = "QUELLEN.md";
 constexpr std::array<const char*, 3> kRequiredFiles = {"PRONAMEN.DAT", "PROWERTE.DAT",
                                                        "VITAINFO.DAT"};
 
+// The table pairs among the shipped files: a names file and its values file, which are
+// filled in only together.
+constexpr std::array<std::array<const char*, 2>, 2> kPairs = {
+    {{"PRONAMEN.DAT", "PROWERTE.DAT"}, {"ZUSNAMEN.DAT", "ZUSWERTE.DAT"}}};
+
 std::string EnvOrEmpty(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
 }
 
-// A file of `dir` under `name` or under another case of it, as the program matches names.
-// The directory's own path is used as it stands (it may hold characters CP437 lacks).
-bool HasFile(const fs::path& dir, const std::string& name) {
+// The file of `dir` under `name` or under another case of it, as the program matches names,
+// or empty. The directory's own path is used as it stands (it may hold characters CP437
+// lacks).
+fs::path FoundFile(const fs::path& dir, const std::string& name) {
   std::error_code ec;
-  if (fs::exists(dir / name, ec)) return true;
+  if (fs::exists(dir / name, ec)) return dir / name;
   const std::string folded = platform::FoldFileName(name);
   for (const fs::directory_entry& e : fs::directory_iterator(dir, ec))
     if (platform::FoldFileName(platform::Utf8ToCp437(e.path().filename().string())) == folded)
-      return true;
-  return false;
+      return e.path();
+  return {};
+}
+
+bool HasFile(const fs::path& dir, const std::string& name) {
+  return !FoundFile(dir, name).empty();
+}
+
+// The other file of the pair `name` belongs to, or empty.
+std::string PartnerOf(const std::string& name) {
+  for (const auto& pair : kPairs) {
+    if (name == pair[0]) return pair[1];
+    if (name == pair[1]) return pair[0];
+  }
+  return {};
 }
 
 std::string Shown(const fs::path& p) {
@@ -151,11 +170,29 @@ std::string HomeProblem(const std::optional<std::string>& home) {
   return {};
 }
 
-ChosenDirectory Chosen(const fs::path& path, bool seed) {
+ChosenDirectory Chosen(const fs::path& path, DirectorySource source) {
   ChosenDirectory chosen;
   chosen.path = path;
-  chosen.seed = seed;
+  chosen.source = source;
+  chosen.seed = source != DirectorySource::kCurrent;
   return chosen;
+}
+
+// True when `shipped` can be copied into `dir` without splitting a pair: it belongs to no
+// pair, or the other half is missing too (both are copied), or the other half is the shipped
+// one byte for byte (another program seeding this folder has just linked it, or the user
+// removed one file of the shipped pair). Beside a half of the user's own it stays missing.
+bool FitsThePair(const fs::path& dir, const fs::path& shipped) {
+  const std::string partner = PartnerOf(shipped.filename().string());
+  if (partner.empty()) return true;
+  const fs::path present = FoundFile(dir, partner);
+  if (present.empty()) return true;
+  std::string theirs, ours;
+  return platform::ReadRegularFile(present, kLargestShippedFile, theirs) ==
+             platform::ReadRefusal::kNone &&
+         platform::ReadRegularFile(shipped.parent_path() / partner, kLargestShippedFile, ours) ==
+             platform::ReadRefusal::kNone &&
+         theirs == ours;
 }
 
 }  // namespace
@@ -172,20 +209,21 @@ DataDirectoryPlaces PlacesFromEnvironment(const std::string& option) {
   return places;
 }
 
-bool HoldsDataFiles(const fs::path& dir) {
+bool HoldsADataFile(const fs::path& dir) {
   for (const char* name : kRequiredFiles)
-    if (!HasFile(dir, name)) return false;
-  return true;
+    if (HasFile(dir, name)) return true;
+  return false;
 }
 
 ChosenDirectory ChooseDataDirectory(const DataDirectoryPlaces& places) {
-  if (!places.option.empty()) return Chosen(fs::absolute(places.option), true);
-  if (!places.variable.empty()) return Chosen(fs::absolute(places.variable), true);
-  if (!places.current.empty() && HoldsDataFiles(places.current))
-    return Chosen(places.current, false);
+  if (!places.option.empty()) return Chosen(fs::absolute(places.option), DirectorySource::kOption);
+  if (!places.variable.empty())
+    return Chosen(fs::absolute(places.variable), DirectorySource::kVariable);
+  if (!places.current.empty() && HoldsADataFile(places.current))
+    return Chosen(places.current, DirectorySource::kCurrent);
   // The free desktop's base directory rules ignore a relative $XDG_DATA_HOME.
   const fs::path xdg = places.xdgDataHome;
-  if (!xdg.empty() && xdg.is_absolute()) return Chosen(xdg / "nutrobix", true);
+  if (!xdg.empty() && xdg.is_absolute()) return Chosen(xdg / "nutrobix", DirectorySource::kDefault);
   if (const std::string home = HomeProblem(places.home); !home.empty()) {
     const std::string xdgProblem =
         xdg.empty() ? "XDG_DATA_HOME ist nicht gesetzt"
@@ -196,7 +234,8 @@ ChosenDirectory ChooseDataDirectory(const DataDirectoryPlaces& places) {
                  "(oder NUTROBIX_DATA_DIR).";
     return none;
   }
-  return Chosen(fs::path(*places.home) / ".local" / "share" / "nutrobix", true);
+  return Chosen(fs::path(*places.home) / ".local" / "share" / "nutrobix",
+                DirectorySource::kDefault);
 }
 
 bool SeedDataDirectory(const fs::path& dir, const fs::path& shipped, std::string& error) {
@@ -219,7 +258,7 @@ bool SeedDataDirectory(const fs::path& dir, const fs::path& shipped, std::string
   bool linked = false;
   for (const fs::path& from : files) {
     const std::string name = from.filename().string();
-    if (HasFile(dir, name)) continue;
+    if (HasFile(dir, name) || !FitsThePair(dir, from)) continue;
     std::string bytes;
     if (platform::ReadRegularFile(from, kLargestShippedFile, bytes) !=
         platform::ReadRefusal::kNone) {
@@ -239,21 +278,16 @@ bool SeedDataDirectory(const fs::path& dir, const fs::path& shipped, std::string
   return true;
 }
 
-bool EnterDataDirectory(const DataDirectoryPlaces& places, std::string& error) {
-  const ChosenDirectory chosen = ChooseDataDirectory(places);
-  if (!chosen.error.empty()) {
-    error = chosen.error;
-    return false;
-  }
-  if (chosen.seed && !SeedDataDirectory(chosen.path, places.shipped, error)) return false;
+ChosenDirectory EnterDataDirectory(const DataDirectoryPlaces& places) {
+  ChosenDirectory chosen = ChooseDataDirectory(places);
+  if (!chosen.error.empty()) return chosen;
+  if (chosen.seed && !SeedDataDirectory(chosen.path, places.shipped, chosen.error)) return chosen;
   std::error_code ec;
   fs::current_path(chosen.path, ec);
-  if (ec) {
-    error = "In den Datenordner " + Shown(chosen.path) +
-            " kann nicht gewechselt werden: " + ec.message();
-    return false;
-  }
-  return true;
+  if (ec)
+    chosen.error = "In den Datenordner " + Shown(chosen.path) +
+                   " kann nicht gewechselt werden: " + ec.message();
+  return chosen;
 }
 
 }  // namespace data

@@ -25,31 +25,45 @@ struct DataDirectoryPlaces {
 // The places of the running program, from its environment.
 DataDirectoryPlaces PlacesFromEnvironment(const std::string& option);
 
-// True when `dir` holds the three files the program cannot start without (names matched as
-// the program matches them, case-insensitively).
-bool HoldsDataFiles(const std::filesystem::path& dir);
+// True when `dir` holds any of the three files the program cannot start without (names
+// matched as the program matches them, case-insensitively). Such a directory is the data
+// directory: a file missing there is said, not looked for elsewhere.
+bool HoldsADataFile(const std::filesystem::path& dir);
+
+// Where a chosen directory comes from.
+enum class DirectorySource {
+  kOption,    // --data-dir
+  kVariable,  // $NUTROBIX_DATA_DIR
+  kCurrent,   // the start directory, which holds a data file
+  kDefault,   // $XDG_DATA_HOME/nutrobix: the program chose it itself
+};
 
 struct ChosenDirectory {
   std::filesystem::path path;
+  DirectorySource source = DirectorySource::kDefault;
   bool seed = false;  // a directory of the user's, to be created and filled in
-  std::string error;  // German: why none can be chosen (path empty)
+  std::string error;  // German: why none can be chosen or entered (path empty when none is chosen)
 };
 
-// The option, else the variable, else the current directory when it holds the data files,
-// else $XDG_DATA_HOME/nutrobix (an unset or relative $XDG_DATA_HOME means ~/.local/share).
+// The option, else the variable, else the current directory when it holds a data file, else
+// $XDG_DATA_HOME/nutrobix (an unset or relative $XDG_DATA_HOME means ~/.local/share).
 // Without an absolute $XDG_DATA_HOME and an absolute $HOME (unset, empty or relative)
 // nothing is chosen: the error names what is missing.
 ChosenDirectory ChooseDataDirectory(const DataDirectoryPlaces& places);
 
 // Creates `dir` when missing and copies in every shipped *.DAT file and QUELLEN.md it lacks.
-// An existing file (under any case of its name) is never touched; a copy appears under its
-// name only once it is complete, so programs that seed one folder at once each find every
-// file whole when this returns true. False with a German message when the directory or a
-// file cannot be made.
+// An existing file (under any case of its name) is never touched. The two files of a table
+// pair (PRONAMEN.DAT and PROWERTE.DAT, ZUSNAMEN.DAT and ZUSWERTE.DAT) come only together:
+// beside the user's own half of a pair the other half stays missing, so that the program
+// says so instead of reading the shipped values under the user's names; beside a shipped
+// half (left by another program seeding the folder at this moment) it is filled in. A copy
+// appears under its name only once it is complete, so programs that seed one folder at once
+// each find every file whole when this returns true. False with a German message when the
+// directory or a file cannot be made.
 bool SeedDataDirectory(const std::filesystem::path& dir, const std::filesystem::path& shipped,
                        std::string& error);
 
-// Chooses, seeds and enters the directory. False with a German message when it fails.
-bool EnterDataDirectory(const DataDirectoryPlaces& places, std::string& error);
+// Chooses, seeds and enters the directory; `error` is set when that fails.
+ChosenDirectory EnterDataDirectory(const DataDirectoryPlaces& places);
 
 }  // namespace data

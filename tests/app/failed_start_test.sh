@@ -27,7 +27,7 @@ bin=$tmp/bin/nutrobix
 run_text "$tmp/home"
 [ "$rc" -eq 1 ] || fail "missing VITAINFO.DAT: exit code $rc"
 [ -d "$tmp/home/.local/share/nutrobix" ] || fail "no data directory made"
-[ "$(cat "$tmp/out")" = "$loading"$'\n''Die Datei VITAINFO.DAT existiert nicht, oder ist defekt!' ] ||
+[ "$(cat "$tmp/out")" = "Datenordner: $tmp/home/.local/share/nutrobix"$'\n'"$loading"$'\n''Die Datei VITAINFO.DAT existiert nicht, oder ist defekt!' ] ||
   fail "missing VITAINFO.DAT: output"
 
 copy_shipped_data "$share"

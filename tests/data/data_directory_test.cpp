@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/shipped_data.h"
 #include "tests/support/temp_dir.h"
@@ -48,16 +49,46 @@ TEST_F(DataDirectory, ChoiceInOrder) {
   places_.xdgDataHome = (dir_ / "xdg").string();
   EXPECT_EQ(data::ChooseDataDirectory(places_).path, dir_ / "xdg/nutrobix");
 
+  EXPECT_EQ(data::ChooseDataDirectory(places_).source, data::DirectorySource::kDefault);
+
   // A start directory with the data files is used as it is.
   for (const char* name : {"PRONAMEN.DAT", "prowerte.dat", "VitaInfo.Dat"})
     WriteFile(dir_ / "start" / name, "own");
   EXPECT_EQ(data::ChooseDataDirectory(places_).path, dir_ / "start");
   EXPECT_FALSE(data::ChooseDataDirectory(places_).seed);
+  EXPECT_EQ(data::ChooseDataDirectory(places_).source, data::DirectorySource::kCurrent);
 
   places_.variable = (dir_ / "variable").string();
   EXPECT_EQ(data::ChooseDataDirectory(places_).path, dir_ / "variable");
+  EXPECT_EQ(data::ChooseDataDirectory(places_).source, data::DirectorySource::kVariable);
   places_.option = (dir_ / "option").string();
   EXPECT_EQ(data::ChooseDataDirectory(places_).path, dir_ / "option");
+  EXPECT_EQ(data::ChooseDataDirectory(places_).source, data::DirectorySource::kOption);
+}
+
+// A start directory that holds any one of the data files is the data directory, so that the
+// program says which file is missing there instead of passing the folder over for another.
+// Other files, tables of its own among them, do not make it one.
+TEST_F(DataDirectory, AnyDataFileMakesTheStartDirectoryTheDataDirectory) {
+  const struct Case {
+    std::vector<const char*> files;
+    bool chosen;
+  } cases[] = {
+      {{"PRONAMEN.DAT", "PROWERTE.DAT"}, true},
+      {{"vitainfo.dat"}, true},
+      {{"PROWERTE.DAT"}, true},
+      {{"ZUSNAMEN.DAT", "ZUSWERTE.DAT", "FRÜHSTÜC.MEN"}, false},
+      {{}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.files.empty() ? "none" : c.files.front());
+    fs::remove_all(dir_ / "start");
+    fs::create_directories(dir_ / "start");
+    for (const char* name : c.files) WriteFile(dir_ / "start" / name, "own");
+    const data::ChosenDirectory chosen = data::ChooseDataDirectory(places_);
+    EXPECT_EQ(chosen.path, c.chosen ? dir_ / "start" : dir_ / "home/.local/share/nutrobix");
+    EXPECT_EQ(data::HoldsADataFile(dir_ / "start"), c.chosen);
+  }
 }
 
 // Without an absolute XDG_DATA_HOME the folder lies below HOME; a HOME that is unset, empty
@@ -85,9 +116,7 @@ TEST_F(DataDirectory, NoUsableHomeChoosesNothing) {
     EXPECT_EQ(chosen.error, "Der Datenordner lässt sich nicht bestimmen: " + c.words +
                                 " Setzen Sie HOME, oder nennen Sie den Ordner mit --data-dir "
                                 "ORDNER (oder NUTROBIX_DATA_DIR).");
-    std::string error;
-    EXPECT_FALSE(data::EnterDataDirectory(places_, error));
-    EXPECT_EQ(error, chosen.error);
+    EXPECT_EQ(data::EnterDataDirectory(places_).error, chosen.error);
     EXPECT_EQ(fs::current_path(), dir_);
   }
   EXPECT_TRUE(fs::is_empty(dir_ / "start"));
@@ -127,6 +156,33 @@ TEST_F(DataDirectory, SeedsMissingFilesOnly) {
   EXPECT_EQ(ReadFile(target / "QUELLEN.md"), "my notes");
   EXPECT_EQ(ReadFile(target / "zuswerte.dat"), "mine too");
   EXPECT_FALSE(fs::exists(target / "ZUSWERTE.DAT"));
+}
+
+// A table pair is filled in only whole: beside the user's own names file the shipped values
+// would give the user's foods other foods' values, so the missing half stays missing and
+// the start says so. Beside a half that is the shipped file (another program seeding the
+// folder at this moment has just linked it) the other half is filled in.
+TEST_F(DataDirectory, SeedsOnlyWholePairs) {
+  const fs::path target = dir_ / "data";
+  fs::create_directories(target);
+  WriteFile(target / "PRONAMEN.DAT", "my names");
+  WriteFile(target / "zuswerte.dat", "my values");
+  std::string error;
+  ASSERT_TRUE(data::SeedDataDirectory(target, places_.shipped, error)) << error;
+  EXPECT_FALSE(fs::exists(target / "PROWERTE.DAT"));
+  EXPECT_FALSE(fs::exists(target / "ZUSNAMEN.DAT"));
+  EXPECT_EQ(ReadFile(target / "PRONAMEN.DAT"), "my names");
+  EXPECT_EQ(ReadFile(target / "zuswerte.dat"), "my values");
+  EXPECT_EQ(ReadFile(target / "VITAINFO.DAT"), "shipped VITAINFO.DAT");  // of no pair
+  EXPECT_EQ(ReadFile(target / "QUELLEN.md"), "sources");
+
+  const fs::path other = dir_ / "other";
+  fs::create_directories(other);
+  fs::copy_file(places_.shipped / "PROWERTE.DAT", other / "PROWERTE.DAT");
+  ASSERT_TRUE(data::SeedDataDirectory(other, places_.shipped, error)) << error;
+  EXPECT_EQ(ReadFile(other / "PRONAMEN.DAT"), "shipped PRONAMEN.DAT");
+  EXPECT_EQ(ReadFile(other / "ZUSNAMEN.DAT"), "shipped ZUSNAMEN.DAT");
+  EXPECT_EQ(ReadFile(other / "ZUSWERTE.DAT"), "shipped ZUSWERTE.DAT");
 }
 
 // A first start killed while it seeded leaves its temporary; the next seeding removes the
@@ -172,10 +228,12 @@ TEST_F(DataDirectory, WithoutShippedFilesNothingIsCopied) {
 
 TEST_F(DataDirectory, EnterChangesIntoTheSeededDirectory) {
   places_.option = "anna";  // relative to where the program started
-  std::string error;
-  ASSERT_TRUE(data::EnterDataDirectory(places_, error)) << error;
+  const data::ChosenDirectory entered = data::EnterDataDirectory(places_);
+  ASSERT_EQ(entered.error, "");
+  EXPECT_EQ(entered.path, dir_ / "anna");
   EXPECT_EQ(fs::current_path(), dir_ / "anna");
-  EXPECT_TRUE(data::HoldsDataFiles(fs::current_path()));
+  for (const char* name : {"PRONAMEN.DAT", "PROWERTE.DAT", "VITAINFO.DAT"})
+    EXPECT_TRUE(fs::exists(dir_ / "anna" / name)) << name;
 }
 
 TEST(ShippedData, BesideTheProgramsBinDirectory) {
