@@ -201,17 +201,21 @@ std::string FoldFileName(std::string_view cp437Name) {
 }
 
 fs::path FindExisting(std::string_view cp437Name) {
+  return FindExistingIn(fs::path(), cp437Name);
+}
+
+fs::path FindExistingIn(const fs::path& dir, std::string_view cp437Name) {
   if (cp437Name.empty() || cp437Name.find('\0') != std::string_view::npos) return {};
-  const fs::path exact = FromCp437(cp437Name);
+  const fs::path exact = dir / FromCp437(cp437Name);
   std::error_code ec;
   if (fs::exists(exact, ec)) return exact;
   const std::size_t slash = cp437Name.rfind('/');
   const std::string_view leaf =
       slash == std::string_view::npos ? cp437Name : cp437Name.substr(slash + 1);
   if (leaf.empty()) return {};
-  const fs::path dir =
-      slash == std::string_view::npos ? fs::path() : FromCp437(cp437Name.substr(0, slash + 1));
-  return FindLoose(dir, leaf);
+  const fs::path part =
+      slash == std::string_view::npos ? dir : dir / FromCp437(cp437Name.substr(0, slash + 1));
+  return FindLoose(part, leaf);
 }
 
 fs::path PathForCreate(std::string_view cp437Name) {

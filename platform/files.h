@@ -32,6 +32,9 @@ enum IoResult : int {
 // sorted order) case-insensitive match in the same directory, else empty. A name may hold
 // a directory part ("reports/X.MEN"); only its last component is matched loosely.
 std::filesystem::path FindExisting(std::string_view cp437Name);
+// FindExisting in `dir` (a path as it stands, which may hold characters CP437 lacks) instead
+// of the current directory; an empty `dir` is the current directory.
+std::filesystem::path FindExistingIn(const std::filesystem::path& dir, std::string_view cp437Name);
 
 // The path a file of this name is created at: an existing file that matches the name
 // case-insensitively is replaced rather than joined by a second spelling. Empty when the

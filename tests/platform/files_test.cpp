@@ -46,6 +46,29 @@ TEST_F(Files, LooseLookupWorksInsideADirectoryPart) {
   EXPECT_EQ(platform::FindExisting("berichte/menu.men"), fs::path("berichte/MENU.MEN"));
 }
 
+// The same lookup in another directory, whose own path is used as it stands (it may hold
+// characters CP437 lacks).
+TEST_F(Files, LooseLookupInAnotherDirectory) {
+  const fs::path other = dir_ / "Daten ő";
+  fs::create_directories(other / "berichte");
+  WriteFile(other / "FRÜHSTÜC.MEN", "x");
+  WriteFile(other / "berichte/MENU.MEN", "z");
+  struct Case {
+    platform::Text255 asked;
+    fs::path found;
+  };
+  const Case cases[] = {
+      {"frühstüc.men"_cp, other / "FRÜHSTÜC.MEN"},
+      {"FRÜHSTÜC.MEN"_cp, other / "FRÜHSTÜC.MEN"},
+      {"berichte/menu.men"_cp, other / "berichte/MENU.MEN"},
+      {"MENU.MEN"_cp, ""},
+      {""_cp, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::FindExistingIn(other, c.asked.view()), c.found) << c.asked.view();
+  EXPECT_EQ(platform::FindExisting("frühstüc.men"_cp.view()), fs::path());  // not here
+}
+
 TEST_F(Files, CreatingReplacesAFileOfAnotherCase) {
   WriteFile("apfelkuc.men", "old");
   EXPECT_EQ(platform::PathForCreate("APFELKUC.MEN"), fs::path("apfelkuc.men"));
