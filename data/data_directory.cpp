@@ -290,4 +290,32 @@ ChosenDirectory EnterDataDirectory(const DataDirectoryPlaces& places) {
   return chosen;
 }
 
+DataToRead ChooseDataToRead(const DataDirectoryPlaces& places) {
+  DataToRead read;
+  const ChosenDirectory chosen = ChooseDataDirectory(places);
+  if (!chosen.error.empty()) {
+    read.error = chosen.error;
+    return read;
+  }
+  std::error_code ec;
+  const bool named =
+      chosen.source == DirectorySource::kOption || chosen.source == DirectorySource::kVariable;
+  if (!fs::exists(chosen.path, ec) && named) {
+    read.error = "Der Datenordner " + Shown(chosen.path) + " existiert nicht.";
+    return read;
+  }
+  if (fs::exists(chosen.path, ec) && !fs::is_directory(chosen.path, ec)) {
+    read.error = "Der Datenordner " + Shown(chosen.path) + " ist kein Ordner.";
+    return read;
+  }
+  read.directory = chosen.path;
+  read.baseTables = chosen.path;
+  const bool lacksBasePair =
+      !HasFile(chosen.path, kPairs[0][0]) && !HasFile(chosen.path, kPairs[0][1]);
+  if (chosen.seed && lacksBasePair && !places.shipped.empty() &&
+      fs::is_directory(places.shipped, ec))
+    read.baseTables = places.shipped;
+  return read;
+}
+
 }  // namespace data

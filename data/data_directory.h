@@ -66,4 +66,19 @@ bool SeedDataDirectory(const std::filesystem::path& dir, const std::filesystem::
 // Chooses, seeds and enters the directory; `error` is set when that fails.
 ChosenDirectory EnterDataDirectory(const DataDirectoryPlaces& places);
 
+// Where a program that only reads the data files (nutrotab) finds them: the directory
+// ChooseDataDirectory chooses, as it stands, never created nor filled in.
+struct DataToRead {
+  std::filesystem::path directory;   // the data directory (the default one may not exist yet)
+  std::filesystem::path baseTables;  // where PRONAMEN.DAT and PROWERTE.DAT are read
+  std::string error;                 // German: why there is none (both empty)
+};
+
+// The base tables are read where Nutrobix reads them: in the data directory, or, where
+// Nutrobix would fill the pair in first (a directory of the user's lacking both files: one
+// that no program has made yet, or made without them), from the shipped files it would copy.
+// A directory named by the option or the variable that is not there is refused, so that a
+// mistyped name never reads other data.
+DataToRead ChooseDataToRead(const DataDirectoryPlaces& places);
+
 }  // namespace data

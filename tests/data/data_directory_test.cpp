@@ -185,6 +185,53 @@ TEST_F(DataDirectory, SeedsOnlyWholePairs) {
   EXPECT_EQ(ReadFile(other / "ZUSWERTE.DAT"), "shipped ZUSWERTE.DAT");
 }
 
+// A program that only reads (nutrotab) finds the directory Nutrobix chooses and never makes
+// or fills in one: where Nutrobix would copy the shipped base pair first, it reads the
+// shipped files; a named directory that is not there is refused, not made.
+TEST_F(DataDirectory, AReaderReadsWhatNutrobixWouldRead) {
+  const fs::path xdg = dir_ / "home/.local/share/nutrobix";
+  const fs::path shipped = places_.shipped;
+  data::DataToRead read = data::ChooseDataToRead(places_);
+  EXPECT_EQ(read.error, "");
+  EXPECT_EQ(read.directory, xdg);
+  EXPECT_EQ(read.baseTables, shipped);  // not made yet
+  EXPECT_FALSE(fs::exists(dir_ / "home/.local"));
+
+  fs::create_directories(xdg);
+  WriteFile(xdg / "FRÜHSTÜC.MEN", "a report");
+  EXPECT_EQ(data::ChooseDataToRead(places_).baseTables, shipped);  // made without the pair
+  WriteFile(xdg / "PRONAMEN.DAT", "my names");
+  EXPECT_EQ(data::ChooseDataToRead(places_).baseTables, xdg);  // half of it: said as missing
+  WriteFile(xdg / "PROWERTE.DAT", "my values");
+  EXPECT_EQ(data::ChooseDataToRead(places_).baseTables, xdg);
+
+  for (const char* name : {"PRONAMEN.DAT", "PROWERTE.DAT"}) WriteFile(dir_ / "start" / name, "own");
+  read = data::ChooseDataToRead(places_);
+  EXPECT_EQ(read.directory, dir_ / "start");
+  EXPECT_EQ(read.baseTables, dir_ / "start");
+
+  places_.option = (dir_ / "anna").string();
+  read = data::ChooseDataToRead(places_);
+  EXPECT_EQ(read.error, "Der Datenordner \"" + (dir_ / "anna").string() + "\" existiert nicht.");
+  EXPECT_TRUE(read.directory.empty());
+  EXPECT_FALSE(fs::exists(dir_ / "anna"));
+  WriteFile(dir_ / "anna", "a file");
+  EXPECT_EQ(data::ChooseDataToRead(places_).error,
+            "Der Datenordner \"" + (dir_ / "anna").string() + "\" ist kein Ordner.");
+  fs::remove(dir_ / "anna");
+  fs::create_directories(dir_ / "anna");  // empty: read as Nutrobix would fill it in
+  read = data::ChooseDataToRead(places_);
+  EXPECT_EQ(read.directory, dir_ / "anna");
+  EXPECT_EQ(read.baseTables, shipped);
+  EXPECT_TRUE(fs::is_empty(dir_ / "anna"));
+
+  places_.option.clear();
+  fs::remove_all(dir_ / "start");
+  places_.home.reset();
+  EXPECT_EQ(data::ChooseDataToRead(places_).error, data::ChooseDataDirectory(places_).error);
+  EXPECT_NE(data::ChooseDataToRead(places_).error, "");
+}
+
 // A first start killed while it seeded leaves its temporary; the next seeding removes the
 // temporaries of programs that are gone, and never one of a program that runs, nor a file
 // that only looks like one.
