@@ -77,6 +77,13 @@ constexpr const char* kProfileUsage =
     "  [--schwanger --trimester 1|2|3 | --stillend], oder eine Datei DATEI.csv mit Zeilen\n"
     "  \"Nährstoff;Menge;Einheit;Bezug\" (nutrotab referenz --liste).\n";
 
+// Where the commands on foods, menus and reports find their files.
+constexpr const char* kDataDirUsage =
+    "report, compute, day, rank, suche, zeige, etikett, herkunft: --data-dir ORDNER nennt\n"
+    "  den Datenordner; sonst wählen sie ihn wie Nutrobix ($NUTROBIX_DATA_DIR, der\n"
+    "  aktuelle Ordner mit Datendateien, ~/.local/share/nutrobix). Berichte, Listen und\n"
+    "  --table werden zuerst im aktuellen Ordner gesucht, dann im Datenordner.\n";
+
 constexpr const char* kUsageEnd = "Gelesen werden nur gewöhnliche Dateien bis 16 MiB.\n";
 static_assert(kLargestInputFile == 16u * 1024u * 1024u, "the usage text names the limit");
 
@@ -107,7 +114,7 @@ std::span<const Command> Commands() {
 std::string UsageText() {
   std::string text = "Aufruf:\n";
   for (const Command& c : kCommands) text += c.usage;
-  return text + kProfileUsage + kUsageEnd;
+  return text + kProfileUsage + kDataDirUsage + kUsageEnd;
 }
 
 int Usage() {

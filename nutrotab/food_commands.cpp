@@ -20,7 +20,7 @@ namespace nutrotab {
 
 namespace {
 
-constexpr platform::cli::Option kTableOption[] = {{"--table", 2}};
+constexpr platform::cli::Option kFoodOptions[] = {{"--table", 2}, kDataDirOption};
 
 // The words of the call after the command, as one search text: "suche fettarme milch".
 std::string SearchText(const std::vector<std::string>& operands) {
@@ -36,10 +36,11 @@ std::string NoneFound(const std::string& text) {
 }  // namespace
 
 int RunSuche(const std::vector<std::string>& args) {
-  const auto o = platform::cli::Parse(std::span(args).subspan(1), kTableOption);
+  const auto o = platform::cli::Parse(std::span(args).subspan(1), kFoodOptions);
   if (!o.wrong.empty()) return WrongCall(o.wrong);
   if (o.operands.empty()) return WrongCall("suche braucht einen Suchtext");
-  const LoadedFoods foods(TableOption(o));
+  const data::DataToRead data = DataDirectoryOf(o);
+  const LoadedFoods foods(TableOption(o, data), data);
   if (!foods.outcome.ok) return Refuse(foods.outcome.lines, foods.outcome.notes);
   for (const auto& n : foods.outcome.notes) PrintLine(std::cerr, n);
   const std::string text = SearchText(o.operands);
@@ -52,10 +53,11 @@ int RunSuche(const std::vector<std::string>& args) {
 }
 
 int RunZeige(const std::vector<std::string>& args) {
-  const auto o = platform::cli::Parse(std::span(args).subspan(1), kTableOption);
+  const auto o = platform::cli::Parse(std::span(args).subspan(1), kFoodOptions);
   if (!o.wrong.empty()) return WrongCall(o.wrong);
   if (o.operands.empty()) return WrongCall("zeige braucht eine Nummer oder einen Suchtext");
-  const LoadedFoods foods(TableOption(o));
+  const data::DataToRead data = DataDirectoryOf(o);
+  const LoadedFoods foods(TableOption(o, data), data);
   if (!foods.outcome.ok) return Refuse(foods.outcome.lines, foods.outcome.notes);
   for (const auto& n : foods.outcome.notes) PrintLine(std::cerr, n);
   const std::string text = SearchText(o.operands);

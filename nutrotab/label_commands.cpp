@@ -22,14 +22,11 @@ namespace {
 
 constexpr platform::cli::Option kLabelOptions[] = {
     {"-n", 1}, {"--portion", 1}, {"--endgewicht", 1}, {"--format", 1},
-    {"-o", 1}, {"--auszug", 1},  {"--table", 2},
+    {"-o", 1}, {"--auszug", 1},  {"--table", 2},      kDataDirOption,
 };
 
 constexpr platform::cli::Option kProvenanceOptions[] = {
-    {"--format", 1},
-    {"-o", 1},
-    {"--auszug", 1},
-    {"--table", 2},
+    {"--format", 1}, {"-o", 1}, {"--auszug", 1}, {"--table", 2}, kDataDirOption,
 };
 
 // The heaviest a list can be: 100 ingredients of 10 000 g.
@@ -73,11 +70,12 @@ struct Inputs {
 
 // 0 when all was read; else the exit code of the refusal, said on stderr.
 int ReadInputs(const platform::cli::CommandLine& o, Inputs& in) {
+  const data::DataToRead data = DataDirectoryOf(o);
   std::string error;
-  if (!ReadInput(o.operands[0], in.bytes, error)) return Refuse(error);
+  if (!ReadDataInput(o.operands[0], data, in.bytes, error)) return Refuse(error);
   const Outcome loaded = LoadBlsSources(ExtractOption(o), in.sources);
   if (!loaded.ok) return Refuse(loaded.lines);
-  in.foods.emplace(TableOption(o));
+  in.foods.emplace(TableOption(o, data), data);
   if (!in.foods->outcome.ok) return Refuse(in.foods->outcome.lines, in.foods->outcome.notes);
   for (const auto& n : in.foods->outcome.notes) PrintLine(std::cerr, n);
   return 0;

@@ -1,8 +1,13 @@
 // Menus computed from lists and summed to days, and the food tables they are computed from.
 #include "nutrotab/menus.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <tuple>
 
@@ -79,6 +84,38 @@ std::string UpperCaseAscii(std::string_view s) {
   return up;
 }
 
+// The current directory is `dir` while this lives (an empty `dir` leaves it as it is), so
+// that data/'s loaders, which open the food files by their names in the current directory as
+// the programs do, read those of `dir`; then the directory the command was started in again,
+// where everything it writes goes.
+struct InDirectory {
+  int previous = -1;
+  std::string error;  // German, when `dir` cannot be entered
+  explicit InDirectory(const fs::path& dir) {
+    if (dir.empty()) return;
+    previous = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (previous < 0 || ::chdir(dir.c_str()) != 0)
+      error = "In den Datenordner " + dir.string() +
+              " kann nicht gewechselt werden: " + std::strerror(errno);
+  }
+  InDirectory(const InDirectory&) = delete;
+  InDirectory& operator=(const InDirectory&) = delete;
+  // False with `error` when the start directory cannot be entered again.
+  bool Leave() {
+    if (previous < 0) return true;
+    const bool back = ::fchdir(previous) == 0;
+    if (!back)
+      error = std::string(
+                  "Der Ordner, in dem nutrotab gestartet wurde, ist nicht mehr "
+                  "erreichbar: ") +
+              std::strerror(errno);
+    ::close(previous);
+    previous = -1;
+    return back;
+  }
+  ~InDirectory() { Leave(); }
+};
+
 // The profile a saved menu is compared under, while it lives; then the chosen one again.
 struct UsingReference {
   data::ReferenceProfile chosen;
@@ -106,31 +143,43 @@ editor::EditorContents MenuOf(std::span<const editor::Ingredient> ingredients,
   return menu;
 }
 
-Outcome LoadFoods(const std::optional<std::pair<fs::path, fs::path>>& table) {
+Outcome LoadFoods(const std::optional<std::pair<fs::path, fs::path>>& table,
+                  const fs::path& folder) {
   data::Foods = data::FoodTables{};
   data::Additional = data::AdditionalTableState{};
   data::FillDailyDoseTable();
+  // Files of the current directory are named by paths that hold in `folder` too.
+  const auto named = [&](const fs::path& f) { return folder.empty() ? f : fs::absolute(f); };
+  std::vector<fs::path> tableFiles;
   if (table) {
     data::Additional.AdditionalNamesFile = Text255(Utf8ToCp437(table->first.string()));
     data::Additional.AdditionalValuesFile = Text255(Utf8ToCp437(table->second.string()));
+    for (const fs::path& f : data::PairFiles(data::Additional.AdditionalNamesFile,
+                                             data::Additional.AdditionalValuesFile))
+      tableFiles.push_back(named(f));
   }
+  InDirectory in(folder);
+  if (!in.error.empty()) return Refused(in.error);
   // Both pairs are read under their folders' shared locks, so that each is of one
   // replacement; the values files stay open, so that they stay so.
   Outcome locked;
   platform::TableLock lock;
-  std::vector<fs::path> files = data::PairFiles("PRONAMEN.DAT"_cp, "PROWERTE.DAT"_cp);
-  if (table) {
-    for (const fs::path& f : data::PairFiles(data::Additional.AdditionalNamesFile,
-                                             data::Additional.AdditionalValuesFile))
-      files.push_back(f);
-  }
+  std::vector<fs::path> files;
+  for (const fs::path& f : data::PairFiles("PRONAMEN.DAT"_cp, "PROWERTE.DAT"_cp))
+    files.push_back(named(f));
+  files.insert(files.end(), tableFiles.begin(), tableFiles.end());
   if (!LockPair(lock, files, platform::LockMode::kShared, locked)) return locked;
   // The loaders write their failure on the text screen; here it goes to the caller.
   std::string said;
   platform::console::SetCapture(&said);
   const bool ok = data::LoadBaseNames() && data::OpenBaseValues();
   platform::console::SetCapture(nullptr);
-  if (!ok) return Refused(Cp437ToUtf8(Trim(said.substr(0, said.find('\n')))));
+  if (!in.Leave()) return Refused(in.error);
+  if (!ok) {
+    Outcome refused = Refused(Cp437ToUtf8(Trim(said.substr(0, said.find('\n')))));
+    if (!folder.empty()) refused.lines.push_back("Datenordner: " + folder.string());
+    return refused;
+  }
   if (!table) return locked;
   // The names are read as the program reads them; the values are only read here.
   const auto last = data::ReadAdditionalNames();

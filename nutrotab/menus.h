@@ -18,10 +18,11 @@
 
 namespace nutrotab {
 
-// Loads the base food files of the current directory (found as the programs find them) and,
-// when given, an additional table pair, whose entries take the numbers 646 upwards.
-// Refusals name the file.
-Outcome LoadFoods(const std::optional<std::pair<fs::path, fs::path>>& table);
+// Loads the base food files of `folder` (empty: the current directory; found as the programs
+// find them) and, when given, an additional table pair, whose entries take the numbers 646
+// upwards. Refusals name the file, and the folder when it is another.
+Outcome LoadFoods(const std::optional<std::pair<fs::path, fs::path>>& table,
+                  const fs::path& folder = {});
 // Closes what LoadFoods opened.
 void UnloadFoods();
 

@@ -27,7 +27,7 @@ namespace {
 // Every option of the commands on reports and menus, with the values it takes.
 constexpr platform::cli::Option kOptions[] = {
     {"--format", 1},  {"-o", 1},      {"-n", 1},   {"--per", 1},        {"--top", 1},
-    {"--per-day", 1}, {"--table", 2}, {"--liste"}, {"--ohne-gewuerze"},
+    {"--per-day", 1}, {"--table", 2}, {"--liste"}, {"--ohne-gewuerze"}, kDataDirOption,
 };
 
 // The options a command takes, each with its value; everything else is an operand. `args`
@@ -91,14 +91,14 @@ std::string NotAReport(const std::string& file, const std::string& problem) {
 }  // namespace
 
 int RunReport(const std::vector<std::string>& args) {
-  const auto o = ReadOptions(args, {"--format", "-o"});
+  const auto o = ReadOptions(args, {"--format", "-o", "--data-dir"});
   if (!o.wrong.empty()) return WrongCall(o.wrong);
   if (o.operands.size() != 1) return WrongCall("report braucht genau eine Berichtsdatei");
   const auto form = FormNamed(o.Value("--format"), Form::kText, false);
   if (!form) return WrongCall("unbekanntes Format " + *o.Value("--format"));
   if (const int rc = ChooseProfile(o); rc != 0) return rc;
   std::string bytes, error, problem;
-  if (!ReadInput(o.operands[0], bytes, error)) return Refuse(error);
+  if (!ReadDataInput(o.operands[0], DataDirectoryOf(o), bytes, error)) return Refuse(error);
   auto report = ParseReport(bytes, problem);
   if (!report) return Refuse(NotAReport(o.operands[0], problem));
   // Without --referenz a report is shown with the profile it was saved with; with it, a menu
@@ -114,15 +114,16 @@ int RunReport(const std::vector<std::string>& args) {
 }
 
 int RunCompute(const std::vector<std::string>& args) {
-  const auto o = ReadOptions(args, {"--format", "-o", "-n", "--table"});
+  const auto o = ReadOptions(args, {"--format", "-o", "-n", "--table", "--data-dir"});
   if (!o.wrong.empty()) return WrongCall(o.wrong);
   if (o.operands.size() != 1) return WrongCall("compute braucht genau eine Liste");
   const auto form = FormNamed(o.Value("--format"), Form::kSaved, true);
   if (!form) return WrongCall("unbekanntes Format " + *o.Value("--format"));
   if (const int rc = ChooseProfile(o); rc != 0) return rc;
+  const data::DataToRead data = DataDirectoryOf(o);
   std::string list, error;
-  if (!ReadInput(o.operands[0], list, error)) return Refuse(error);
-  const LoadedFoods foods(TableOption(o));
+  if (!ReadDataInput(o.operands[0], data, list, error)) return Refuse(error);
+  const LoadedFoods foods(TableOption(o, data), data);
   if (!foods.outcome.ok) return Refuse(foods.outcome.lines, foods.outcome.notes);
   for (const auto& n : foods.outcome.notes) PrintLine(std::cerr, n);
   std::vector<editor::Ingredient> ingredients;
@@ -138,7 +139,7 @@ int RunCompute(const std::vector<std::string>& args) {
 }
 
 int RunDay(const std::vector<std::string>& args) {
-  const auto o = ReadOptions(args, {"--format", "-o", "--per-day", "--table"});
+  const auto o = ReadOptions(args, {"--format", "-o", "--per-day", "--table", "--data-dir"});
   if (!o.wrong.empty()) return WrongCall(o.wrong);
   if (o.operands.empty()) return WrongCall("day braucht mindestens ein Menü");
   const auto form = FormNamed(o.Value("--format"), Form::kText, false);
@@ -150,15 +151,16 @@ int RunDay(const std::vector<std::string>& args) {
     days = *n;
   }
   if (const int rc = ChooseProfile(o); rc != 0) return rc;
+  const data::DataToRead data = DataDirectoryOf(o);
   std::vector<std::pair<std::string, std::string>> files;
   std::vector<std::string> errors;
   for (const auto& name : o.operands) {
     std::string bytes, error;
-    if (!ReadInput(name, bytes, error)) errors.push_back(error);
+    if (!ReadDataInput(name, data, bytes, error)) errors.push_back(error);
     files.emplace_back(name, bytes);
   }
   if (!errors.empty()) return Refuse(errors);
-  const LoadedFoods foods(TableOption(o));
+  const LoadedFoods foods(TableOption(o, data), data);
   if (!foods.outcome.ok) return Refuse(foods.outcome.lines, foods.outcome.notes);
   for (const auto& n : foods.outcome.notes) PrintLine(std::cerr, n);
   Report day;
@@ -169,7 +171,7 @@ int RunDay(const std::vector<std::string>& args) {
 }
 
 int RunRank(const std::vector<std::string>& args) {
-  const auto o = ReadOptions(args, {"--per", "--top", "--table", "--ohne-gewuerze"});
+  const auto o = ReadOptions(args, {"--per", "--top", "--table", "--ohne-gewuerze", "--data-dir"});
   if (!o.wrong.empty()) return WrongCall(o.wrong);
   if (o.operands.size() != 1) return WrongCall("rank braucht genau einen Nährstoff");
   RankBasis basis = RankBasis::kPer100g;
@@ -201,7 +203,8 @@ int RunRank(const std::vector<std::string>& args) {
     lines.push_back("  " + known);
     return Refuse(lines);
   }
-  const LoadedFoods foods(TableOption(o));
+  const data::DataToRead data = DataDirectoryOf(o);
+  const LoadedFoods foods(TableOption(o, data), data);
   if (!foods.outcome.ok) return Refuse(foods.outcome.lines, foods.outcome.notes);
   for (const auto& n : foods.outcome.notes) PrintLine(std::cerr, n);
   for (const auto& l :
