@@ -11,7 +11,7 @@ CMAKE_FLAGS ?=
 TEST_FLAGS = -DNUTROBIX_TESTS=ON -DNUTROBIX_WERROR=ON
 PROGRAMS = nutrobix blattlux nutrotab
 
-.PHONY: all deps build run test test-plain test-sanitize package screenshots release bench clean
+.PHONY: all deps build programs run test test-plain test-sanitize package screenshots release bench clean
 
 all: build
 
@@ -22,12 +22,21 @@ deps:
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUTROBIX_TESTS=OFF $(CMAKE_FLAGS)
 
-build: deps $(BUILD)/CMakeCache.txt
+build: deps programs
+
+programs: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
 
 # nutrobix chooses its data directory itself (see README): build/share/nutrobix holds the
-# shipped files it seeds from. Options go in RUN_ARGS (make run RUN_ARGS=--pixels).
-run: build
+# shipped files it seeds from. Options go in RUN_ARGS (make run RUN_ARGS=--pixels). The
+# build's lines go to $(BUILD)/bau.log; a failed build shows them without the progress lines.
+BUILD_NOISE = '^\[ *[0-9]+%\]|^-- |^Consolidate compiler|^Scanning dependencies|make\[[0-9]+\]: (Entering|Leaving)'
+run: deps
+	@mkdir -p $(BUILD)
+	@echo "nutrobix, blattlux und nutrotab werden gebaut (Protokoll: $(BUILD)/bau.log) ..."
+	@$(MAKE) --no-print-directory programs >$(BUILD)/bau.log 2>&1 || \
+	  { grep -v -E $(BUILD_NOISE) $(BUILD)/bau.log; \
+	    echo "Der Bau ist misslungen; das ganze Protokoll steht in $(BUILD)/bau.log."; exit 1; }
 	$(BUILD)/bin/nutrobix $(RUN_ARGS)
 
 # Every test runs once: a retry would hide a test that fails now and then. Only a test
