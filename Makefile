@@ -81,6 +81,7 @@ screenshots:
 	cmake --build $(BUILD) -j $(JOBS) --target nutrotab
 	tools/make_report_picture.sh $(BUILD)/bin/nutrotab share doc/bilder/arztseite.png
 	tools/make_label_picture.sh $(BUILD)/bin/nutrotab share doc/bilder/etikett.png
+	tools/make_consultation_picture.sh $(BUILD)/bin/nutrotab share doc/bilder/beratung-1.png
 	tools/doc_herkunft.sh --write $(BUILD)/bin/nutrotab share
 
 # The programs only (no tests), in Release with both compilers, in parallel.

@@ -31,6 +31,7 @@ constexpr Command kCommands[] = {
      RunBlsAdd},
     {"report",
      "  nutrotab report BERICHT [--format text|csv|html] [-o DATEI] [--referenz PROFIL]\n"
+     "           [--person NAME] [--datum JJJJ-MM-TT] [--table NAMEN WERTE]\n"
      "                                        gespeicherten Bericht (.MEN, .PRO) umwandeln\n",
      RunReport},
     {"compute",
@@ -40,7 +41,8 @@ constexpr Command kCommands[] = {
      RunCompute},
     {"day",
      "  nutrotab day MENÜ... [--per-day N] [--format text|csv|html] [-o DATEI]\n"
-     "           [--table NAMEN WERTE] [--referenz PROFIL]\n"
+     "           [--table NAMEN WERTE] [--referenz PROFIL] [--person NAME]\n"
+     "           [--datum JJJJ-MM-TT]\n"
      "                                        Menüs zu einem Tag (oder N Tagen) summieren\n",
      RunDay},
     {"rank",
@@ -76,6 +78,12 @@ constexpr const char* kProfileUsage =
     "PROFIL: programm (Voreinstellung), lmiv, dge mit --geschlecht w|m [--alter JAHRE]\n"
     "  [--schwanger --trimester 1|2|3 | --stillend], oder eine Datei DATEI.csv mit Zeilen\n"
     "  \"Nährstoff;Menge;Einheit;Bezug\" (nutrotab referenz --liste).\n";
+
+// What --person and --datum make, after the profiles.
+constexpr const char* kConsultationUsage =
+    "--person, --datum: die Seite für eine Beratung (nur csv und html) mit Person, Datum\n"
+    "  (Vorgabe heute), Mahlzeiten, Energieanteilen, Zusatzwerten aus dem BLS und den\n"
+    "  Zutaten ohne Angabe je Inhaltsstoff.\n";
 
 // Where the commands on foods, menus and reports find their files.
 constexpr const char* kDataDirUsage =
@@ -114,7 +122,7 @@ std::span<const Command> Commands() {
 std::string UsageText() {
   std::string text = "Aufruf:\n";
   for (const Command& c : kCommands) text += c.usage;
-  return text + kProfileUsage + kDataDirUsage + kUsageEnd;
+  return text + kProfileUsage + kConsultationUsage + kDataDirUsage + kUsageEnd;
 }
 
 int Usage() {

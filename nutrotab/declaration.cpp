@@ -161,11 +161,12 @@ std::string ReferenceShare(double amount, double referenceIntake) {
 
 std::vector<DeclarationRow> DeclarationRows(const DeclarationAmounts& per100g,
                                             std::optional<double> portionGrams) {
-  const std::optional<DeclarationAmounts> perPortion =
-      portionGrams ? std::optional(Scaled(per100g, *portionGrams / 100.0)) : std::nullopt;
+  // Worked out for 100 g when no portion is given, and then not shown (no optional of the
+  // whole record: GCC 12 takes its fields for unset).
+  const DeclarationAmounts perPortion = Scaled(per100g, portionGrams.value_or(100.0) / 100.0);
   const Energy energy100 = EnergyOf(per100g);
   const std::optional<Energy> energyPortion =
-      perPortion ? std::optional(EnergyOf(*perPortion)) : std::nullopt;
+      portionGrams ? std::optional(EnergyOf(perPortion)) : std::nullopt;
   struct Column {
     std::string_view label;
     DeclaredKind kind;
@@ -174,8 +175,8 @@ std::vector<DeclarationRow> DeclarationRows(const DeclarationAmounts& per100g,
     double reference;
   };
   const auto portionOf = [&](double DeclarationAmounts::*field) -> std::optional<double> {
-    if (!perPortion) return std::nullopt;
-    return (*perPortion).*field;
+    if (!portionGrams) return std::nullopt;
+    return perPortion.*field;
   };
   const Column columns[] = {
       {"Energie (kJ)", DeclaredKind::kKilojoules, energy100.kilojoules,

@@ -362,7 +362,7 @@ Outcome RecomputeSavedMenu(std::string_view shown, std::string_view bytes,
 }
 
 Outcome SumMenus(const std::vector<std::pair<std::string, std::string>>& files, int days,
-                 Report& day) {
+                 Report& day, std::vector<editor::Ingredient>* joined) {
   Outcome o;
   std::vector<editor::Ingredient> all;
   const auto byName = FoodsByShownName();
@@ -385,6 +385,7 @@ Outcome SumMenus(const std::vector<std::pair<std::string, std::string>>& files, 
                         " wurde mit anderen Werten gespeichert, als die Tabellen heute geben; "
                         "summiert werden die heutigen.");
     all.insert(all.end(), ingredients.begin(), ingredients.end());
+    day.meals.push_back({menu.report.name, menu.report.ingredients});
     day.sources.push_back(shown + ": " + ShownUtf8(menu.report.name) + " (" +
                           std::to_string(ingredients.size()) + " Zutaten)");
   }
@@ -392,6 +393,7 @@ Outcome SumMenus(const std::vector<std::pair<std::string, std::string>>& files, 
     o.ok = false;
     return o;
   }
+  if (joined) *joined = all;
   // The editor's totals pass over the joined ingredients, 100 at a time.
   std::array<double, data::kSlotCount + 1> totals{};
   for (std::size_t first = 0; first < all.size(); first += editor::MaxIngredients) {

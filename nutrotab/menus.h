@@ -69,9 +69,10 @@ Outcome RecomputeSavedMenu(std::string_view shown, std::string_view bytes,
 // Several saved menus summed to one report, each total divided by `days`. The totals are
 // computed again from the foods the menus name (found by their stored names in the loaded
 // tables) by the editor's totals pass; a menu whose saved totals differ from that gets a
-// note. Foods must be loaded.
+// note. The day's meals are each menu with its ingredients; `joined`, when given, gets the
+// ingredients of all menus in their order. Foods must be loaded.
 Outcome SumMenus(const std::vector<std::pair<std::string, std::string>>& files, int days,
-                 Report& day);
+                 Report& day, std::vector<editor::Ingredient>* joined = nullptr);
 
 // The ingredients (at most 100) as the editor holds a menu named `name` (CP437).
 editor::EditorContents MenuOf(std::span<const editor::Ingredient> ingredients,

@@ -8,7 +8,9 @@
 #include <optional>
 
 #include "editor/totals.h"
+#include "nutrotab/bls_sources.h"
 #include "nutrotab/command_io.h"
+#include "nutrotab/consultation.h"
 #include "nutrotab/menus.h"
 #include "nutrotab/ranking.h"
 #include "nutrotab/reference_forms.h"
@@ -26,8 +28,9 @@ namespace {
 
 // Every option of the commands on reports and menus, with the values it takes.
 constexpr platform::cli::Option kOptions[] = {
-    {"--format", 1},  {"-o", 1},      {"-n", 1},   {"--per", 1},        {"--top", 1},
-    {"--per-day", 1}, {"--table", 2}, {"--liste"}, {"--ohne-gewuerze"}, kDataDirOption,
+    {"--format", 1},     {"-o", 1},        {"-n", 1},      {"--per", 1},
+    {"--top", 1},        {"--per-day", 1}, {"--table", 2}, {"--liste"},
+    {"--ohne-gewuerze"}, {"--person", 1},  {"--datum", 1}, kDataDirOption,
 };
 
 // The options a command takes, each with its value; everything else is an operand. `args`
@@ -88,17 +91,72 @@ std::string NotAReport(const std::string& file, const std::string& problem) {
   return "Datei " + file + " ist kein gespeicherter Bericht von Nutrobix (" + problem + ").";
 }
 
+// For whom and for which day the page for a consultation is.
+struct ConsultationRequest {
+  std::string person;  // UTF-8, empty when none is named
+  std::string date;    // JJJJ-MM-TT
+};
+
+// The page for a consultation that --person and --datum ask for: none when neither is given.
+// 0 when the options can be used, else the exit code after the message.
+int ReadConsultation(const platform::cli::CommandLine& o, Form form,
+                     std::optional<ConsultationRequest>& request) {
+  request.reset();
+  if (!o.Has("--person") && !o.Has("--datum")) return 0;
+  if (form != Form::kCsv && form != Form::kHtml)
+    return WrongCall("--person und --datum gelten nur mit --format csv oder html");
+  ConsultationRequest r;
+  if (o.Value("--person")) {
+    r.person = Trim(*o.Value("--person"));
+    if (r.person.empty()) return WrongCall("--person braucht einen Namen");
+    if (HasControlByte(r.person)) return Refuse("Der Name der Person enthält ein Steuerzeichen.");
+  }
+  if (o.Value("--datum")) {
+    const auto date = CalendarDate(*o.Value("--datum"));
+    if (!date)
+      return WrongCall("--datum braucht ein Datum JJJJ-MM-TT (1900 bis 2999), nicht „" +
+                       EscapeControls(*o.Value("--datum")) + "“");
+    r.date = *date;
+  } else {
+    r.date = Today();
+  }
+  request = r;
+  return 0;
+}
+
+// Adds the page for a consultation to `report` from its ingredients and their BLS rows.
+// 0, or the exit code of the refusal.
+int AddConsultation(const ConsultationRequest& request,
+                    const std::vector<editor::Ingredient>& ingredients, Report& report) {
+  BlsSources sources;
+  const Outcome loaded = LoadBlsSources(std::nullopt, sources);
+  if (!loaded.ok) return Refuse(loaded.lines);
+  std::vector<std::string> notes;
+  report.consultation = Consult(report, ingredients, sources, notes);
+  report.consultation->person = request.person;
+  report.consultation->date = request.date;
+  for (const auto& n : notes) PrintLine(std::cerr, "Hinweis: " + n + "; ohne Zusatzwerte.");
+  return 0;
+}
+
 }  // namespace
 
 int RunReport(const std::vector<std::string>& args) {
-  const auto o = ReadOptions(args, {"--format", "-o", "--data-dir"});
+  const auto o =
+      ReadOptions(args, {"--format", "-o", "--person", "--datum", "--table", "--data-dir"});
   if (!o.wrong.empty()) return WrongCall(o.wrong);
   if (o.operands.size() != 1) return WrongCall("report braucht genau eine Berichtsdatei");
   const auto form = FormNamed(o.Value("--format"), Form::kText, false);
   if (!form) return WrongCall("unbekanntes Format " + *o.Value("--format"));
+  std::optional<ConsultationRequest> consultation;
+  if (const int rc = ReadConsultation(o, *form, consultation); rc != 0) return rc;
+  // The tables are read only to find the foods of a consultation's page.
+  if (!consultation && o.Has("--table"))
+    return WrongCall("report nimmt --table nur mit --person oder --datum");
   if (const int rc = ChooseProfile(o); rc != 0) return rc;
+  const data::DataToRead data = DataDirectoryOf(o);
   std::string bytes, error, problem;
-  if (!ReadDataInput(o.operands[0], DataDirectoryOf(o), bytes, error)) return Refuse(error);
+  if (!ReadDataInput(o.operands[0], data, bytes, error)) return Refuse(error);
   auto report = ParseReport(bytes, problem);
   if (!report) return Refuse(NotAReport(o.operands[0], problem));
   // Without --referenz a report is shown with the profile it was saved with; with it, a menu
@@ -110,6 +168,25 @@ int RunReport(const std::vector<std::string>& args) {
                              "aus den gespeicherten Mengen neu berechnet.");
     CompareAnew(*report);
   }
+  if (consultation) {
+    const LoadedFoods foods(TableOption(o, data), data);
+    if (!foods.outcome.ok) return Refuse(foods.outcome.lines, foods.outcome.notes);
+    for (const auto& n : foods.outcome.notes) PrintLine(std::cerr, n);
+    // A menu's foods found by their stored names, as day finds them; a product has none.
+    std::vector<editor::Ingredient> ingredients;
+    if (report->kind == ReportKind::kMenu) {
+      const std::string shown = EscapeControls(o.operands[0]);
+      ComputedMenu today;
+      bool otherValues = false;
+      const Outcome found = RecomputeSavedMenu(shown, bytes, ingredients, today, otherValues);
+      if (!found.ok) return Refuse(found.lines);
+      if (otherValues)
+        PrintLine(std::cerr, "Hinweis: " + shown +
+                                 " wurde mit anderen Werten gespeichert, als die Tabellen heute "
+                                 "geben; die fehlenden Angaben und Zusatzwerte sind die heutigen.");
+    }
+    if (const int rc = AddConsultation(*consultation, ingredients, *report); rc != 0) return rc;
+  }
   return Deliver(o.Value("-o"), Converted(*report, *form));
 }
 
@@ -117,7 +194,9 @@ int RunCompute(const std::vector<std::string>& args) {
   const auto o = ReadOptions(args, {"--format", "-o", "-n", "--table", "--data-dir"});
   if (!o.wrong.empty()) return WrongCall(o.wrong);
   if (o.operands.size() != 1) return WrongCall("compute braucht genau eine Liste");
-  const auto form = FormNamed(o.Value("--format"), Form::kSaved, true);
+  // A file gets the saved form by default; a terminal gets text it can show (UTF-8, LF).
+  const auto form =
+      FormNamed(o.Value("--format"), o.Value("-o") ? Form::kSaved : Form::kText, true);
   if (!form) return WrongCall("unbekanntes Format " + *o.Value("--format"));
   if (const int rc = ChooseProfile(o); rc != 0) return rc;
   const data::DataToRead data = DataDirectoryOf(o);
@@ -139,11 +218,14 @@ int RunCompute(const std::vector<std::string>& args) {
 }
 
 int RunDay(const std::vector<std::string>& args) {
-  const auto o = ReadOptions(args, {"--format", "-o", "--per-day", "--table", "--data-dir"});
+  const auto o = ReadOptions(
+      args, {"--format", "-o", "--per-day", "--table", "--person", "--datum", "--data-dir"});
   if (!o.wrong.empty()) return WrongCall(o.wrong);
   if (o.operands.empty()) return WrongCall("day braucht mindestens ein Menü");
   const auto form = FormNamed(o.Value("--format"), Form::kText, false);
   if (!form) return WrongCall("unbekanntes Format " + *o.Value("--format"));
+  std::optional<ConsultationRequest> consultation;
+  if (const int rc = ReadConsultation(o, *form, consultation); rc != 0) return rc;
   int days = 1;
   if (o.Value("--per-day")) {
     const auto n = WholeNumber(*o.Value("--per-day"), 1, 3660);
@@ -164,9 +246,12 @@ int RunDay(const std::vector<std::string>& args) {
   if (!foods.outcome.ok) return Refuse(foods.outcome.lines, foods.outcome.notes);
   for (const auto& n : foods.outcome.notes) PrintLine(std::cerr, n);
   Report day;
-  const Outcome summed = SumMenus(files, days, day);
+  std::vector<editor::Ingredient> ingredients;
+  const Outcome summed = SumMenus(files, days, day, &ingredients);
   for (const auto& n : summed.notes) PrintLine(std::cerr, n);
   if (!summed.ok) return Refuse(summed.lines);
+  if (consultation)
+    if (const int rc = AddConsultation(*consultation, ingredients, day); rc != 0) return rc;
   return Deliver(o.Value("-o"), Converted(day, *form));
 }
 

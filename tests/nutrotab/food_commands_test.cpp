@@ -171,7 +171,7 @@ TEST_F(FoodCommands, ComputeTakesTheFoodWhoseNameEqualsTheText) {
   nutrotab::UnloadFoods();
   // The command says the same.
   WriteFile("liste.txt", "apfel;100\napfelsaft;50\n");
-  ASSERT_EQ(Nutrotab(std::string("compute liste.txt -n Probe") + kTable), 0)
+  ASSERT_EQ(Nutrotab(std::string("compute liste.txt -n Probe --format men") + kTable), 0)
       << ReadFile("tool.err");
   EXPECT_NE(ReadFile("tool.out").find("  100 g  APFEL\r\n   50 g  APFELSAFT\r\n"),
             std::string::npos);

@@ -16,6 +16,8 @@
 #include "nutrotab/csv.h"
 #include "nutrotab/shipped_files.h"
 #include "nutrotab/table_pairs.h"
+#include "tests/nutrotab/csv_output.h"
+#include "tests/nutrotab/run_nutrotab.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/temp_dir.h"
 
@@ -27,28 +29,9 @@ using testsupport::WriteFile;
 
 const fs::path kShare = fs::path(NUTROBIX_SOURCE_DIR) / "share";
 
-// Runs the real nutrotab in the current directory; its stdout and stderr land in files.
-int Nutrotab(const std::string& arguments) {
-  const int status = std::system(
-      (std::string(NUTROTAB_BINARY) + " " + arguments + " >tool.out 2>tool.err").c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::size_t end = std::min(text.find('\n', pos), text.size());
-    lines.push_back(text.substr(pos, end - pos));
-    pos = end + 1;
-  }
-  return lines;
-}
-
-std::vector<std::string> Fields(const std::string& line) {
-  const auto records = nutrotab::ParseCsv(line, ';');
-  return records.empty() ? std::vector<std::string>{} : records[0].fields;
-}
+using nutrotabtest::Fields;
+using nutrotabtest::Lines;
+using testsupport::Nutrotab;
 
 // The BLS code of base food n: the n-th food row of the selection, read here on its own.
 std::string SelectionCode(int n) {

@@ -116,7 +116,7 @@ TEST_F(ReferenceReports, ComputeWritesTheFileTheWindowSavesWithTheSameProfile) {
   EXPECT_EQ(SavedLine(lmiv, "Fett"), "Fett               70 g         20.00  g         28.57 %");
   EXPECT_EQ(SavedLine(lmiv, "Ballaststoffe"), "Ballaststoffe         -          0.00  g");
   // The program's own profile named on the command line is the one without the option.
-  ASSERT_EQ(Nutrotab("compute frühstück.txt -n Frühstück --referenz programm"), 0);
+  ASSERT_EQ(Nutrotab("compute frühstück.txt -n Frühstück --referenz programm --format men"), 0);
   EXPECT_EQ(ReadFile("tool.out"), testsupport::ExpectedMenuReport());
 }
 

@@ -13,6 +13,9 @@ browser=$(command -v chromium || command -v chromium-browser || true)
 [ -n "$browser" ] || { echo "FAIL: no chromium (tools/install-deps.sh installs it)"; exit 1; }
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
+# The browser keeps crash reports and settings in HOME: a HOME of its own.
+mkdir "$dir/home"
+export HOME=$dir/home
 cd "$dir" || exit 1
 cp "$share"/PRONAMEN.DAT "$share"/PROWERTE.DAT .
 failures=0

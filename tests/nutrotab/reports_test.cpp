@@ -75,9 +75,15 @@ TEST_F(ReportCommands, ComputeWritesTheFileTheWindowProgramSavesByteForByte) {
   ASSERT_EQ(Nutrotab("compute frühstück.txt -n Frühstück -o NEU.MEN"), 0) << ReadFile("tool.err");
   EXPECT_EQ(ReadFile("neu.men"), saved);
   EXPECT_FALSE(std::filesystem::exists("NEU.MEN"));
-  // Without -n the menu is named after the list; without -o the file goes to stdout.
+  // Without -n the menu is named after the list. Without -o stdout gets the report as text
+  // (UTF-8, LF), the form `report` shows; --format men gives it the saved file's bytes.
   WriteFile("FRÜHSTÜCK", "1;200\n2;50\n3;100\n");
   ASSERT_EQ(Nutrotab("compute FRÜHSTÜCK"), 0) << ReadFile("tool.err");
+  const std::string text = ReadFile("tool.out");
+  EXPECT_EQ(text, nutrotab::ReportUtf8Text(Parsed(saved)));
+  EXPECT_EQ(text.find('\r'), std::string::npos);
+  EXPECT_NE(text.find("FRÜHSTÜCK"), std::string::npos);  // UTF-8, not CP437
+  ASSERT_EQ(Nutrotab("compute FRÜHSTÜCK --format men"), 0) << ReadFile("tool.err");
   EXPECT_EQ(ReadFile("tool.out"), saved);
 }
 
@@ -146,6 +152,29 @@ TEST_F(ReportCommands, ReportTextAndCsvOfSavedFilesAreTheExpectedOnes) {
     const nutrotab::Report r = Parsed(c.saved);
     EXPECT_EQ(nutrotab::ReportUtf8Text(r), SourceFile(c.text)) << c.text;
     EXPECT_EQ(nutrotab::ReportCsv(r), SourceFile(c.csv)) << c.csv;
+  }
+}
+
+// A day in each form and the page of a report, made without the options of a consultation,
+// are the files beside them, byte for byte: the page for a consultation changes none of them.
+TEST_F(ReportCommands, DaysAndPagesAreTheExpectedFiles) {
+  WriteFile("FRÜHSTÜC.MEN", testsupport::ExpectedMenuReport());
+  WriteFile("abend.txt", "3;100\n1;100\n");
+  ASSERT_EQ(Nutrotab("compute abend.txt -n Abend -o ABEND.MEN"), 0) << ReadFile("tool.err");
+  const struct {
+    const char* arguments;
+    const char* expected;
+  } cases[] = {
+      {"report FRÜHSTÜC.MEN --format html", "fruehstueck.html"},
+      {"day FRÜHSTÜC.MEN ABEND.MEN", "tag.txt"},
+      {"day FRÜHSTÜC.MEN ABEND.MEN --format csv", "tag.csv"},
+      {"day FRÜHSTÜC.MEN ABEND.MEN --format html --per-day 2", "tag.html"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    ASSERT_EQ(Nutrotab(c.arguments), 0) << ReadFile("tool.err");
+    EXPECT_EQ(ReadFile("tool.out"),
+              SourceFile(std::string("tests/nutrotab/expected/") + c.expected));
   }
 }
 
@@ -390,7 +419,8 @@ TEST_F(ReportCommands, ATableNamedOnTheCommandLineTakesPartInSearchesAndTotals) 
   WriteFile("ZUSNAMEN.E#1", testsupport::NamesFileBytes(extra));
   WriteFile("ZUSWERTE.E#1", testsupport::ValuesFileBytes(extra));
   WriteFile("quark.txt", "647;100\n1;100\n");
-  ASSERT_EQ(Nutrotab("compute quark.txt -n Quark --table ZUSNAMEN.E#1 ZUSWERTE.E#1"), 0)
+  ASSERT_EQ(Nutrotab("compute quark.txt -n Quark --table ZUSNAMEN.E#1 ZUSWERTE.E#1 --format men"),
+            0)
       << ReadFile("tool.err");
   const nutrotab::Report r = Parsed(ReadFile("tool.out"));
   ASSERT_EQ(r.ingredients.size(), 2u);
@@ -402,7 +432,7 @@ TEST_F(ReportCommands, ATableNamedOnTheCommandLineTakesPartInSearchesAndTotals) 
   EXPECT_EQ(Nutrotab("compute quark.txt --table ZUSNAMEN.E#1 ZUSWERTE.E#1"), 1);
   EXPECT_NE(ReadFile("tool.err").find("  647. QUARKSPEISE"), std::string::npos);
   WriteFile("quark.txt", "quark;100\n");
-  ASSERT_EQ(Nutrotab("compute quark.txt --table ZUSNAMEN.E#1 ZUSWERTE.E#1"), 0)
+  ASSERT_EQ(Nutrotab("compute quark.txt --table ZUSNAMEN.E#1 ZUSWERTE.E#1 --format men"), 0)
       << ReadFile("tool.err");
   EXPECT_EQ(Parsed(ReadFile("tool.out")).ingredients.at(0).name, "QUARK");
   WriteFile("quark.txt", "647;100\n");

@@ -3,17 +3,21 @@
 #
 #   . "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 #
-# Sourcing makes a fresh directory $tmp and a trap that, on any exit, kills the program
-# ($prog_pid, when set), calls the script's own `on_cleanup` when it defines one, stops
-# Xvfb and removes $tmp. `fail` prints its message, the script's `on_fail` (when defined),
-# the text of the window ($wid, when set) and the program's output ($tmp/out, $tmp/err),
-# and exits 1.
+# Sourcing makes a fresh directory $tmp, with an empty $tmp/home that is HOME from then on
+# (none of the user's XDG base folders or data folder), and a trap that, on any exit, kills
+# the program ($prog_pid, when set), calls the script's own `on_cleanup` when it defines
+# one, stops Xvfb and removes $tmp. `fail` prints its message, the script's `on_fail` (when
+# defined), the text of the window ($wid, when set) and the program's output ($tmp/out,
+# $tmp/err), and exits 1.
 # Every wait is bounded, so that a stuck program or server never hangs a test run, and
 # waits for something the script can see: the window, its text, a file, the output.
 # Reading the window's text and choosing menu items take the helpers that ctest names in
 # NUTROBIX_WINDOW_TEXT and NUTROBIX_MENU_KEYS (tests/support/window_helpers.cmake).
 
 tmp=$(mktemp -d)
+mkdir "$tmp/home"
+export HOME=$tmp/home
+unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_STATE_HOME NUTROBIX_DATA_DIR
 xvfb_pid=
 prog_pid=
 
