@@ -31,41 +31,42 @@ constexpr Command kCommands[] = {
      RunBlsAdd},
     {"report",
      "  nutrotab report BERICHT [--format text|csv|html] [-o DATEI] [--referenz PROFIL]\n"
-     "           [--person NAME] [--datum JJJJ-MM-TT] [--table NAMEN WERTE]\n"
+     "           [--person NAME] [--datum JJJJ-MM-TT] [--table NAMEN WERTE] [--data-dir ORDNER]\n"
      "                                        gespeicherten Bericht (.MEN, .PRO) umwandeln\n",
      RunReport},
     {"compute",
      "  nutrotab compute LISTE [-n NAME] [-o DATEI] [--format men|text|csv|html]\n"
-     "           [--table NAMEN WERTE] [--referenz PROFIL]\n"
+     "           [--table NAMEN WERTE] [--referenz PROFIL] [--data-dir ORDNER]\n"
      "                                        Menü aus Zeilen \"Lebensmittel;Gramm\" berechnen\n",
      RunCompute},
     {"day",
      "  nutrotab day MENÜ... [--per-day N] [--format text|csv|html] [-o DATEI]\n"
      "           [--table NAMEN WERTE] [--referenz PROFIL] [--person NAME]\n"
-     "           [--datum JJJJ-MM-TT]\n"
+     "           [--datum JJJJ-MM-TT] [--data-dir ORDNER]\n"
      "                                        Menüs zu einem Tag (oder N Tagen) summieren\n",
      RunDay},
     {"rank",
      "  nutrotab rank NÄHRSTOFF [--per 100g|100kcal|portion] [--top N] [--ohne-gewuerze]\n"
-     "           [--table NAMEN WERTE] [--referenz PROFIL]\n"
+     "           [--table NAMEN WERTE] [--referenz PROFIL] [--data-dir ORDNER]\n"
      "                                        Lebensmittel mit dem meisten Nährstoff\n",
      RunRank},
     {"suche",
-     "  nutrotab suche TEXT [--table NAMEN WERTE]\n"
+     "  nutrotab suche TEXT [--table NAMEN WERTE] [--data-dir ORDNER]\n"
      "                                        Lebensmittel suchen (Nr;Name, die besten zuerst)\n",
      RunSuche},
     {"zeige",
-     "  nutrotab zeige NR|TEXT [--table NAMEN WERTE]\n"
+     "  nutrotab zeige NR|TEXT [--table NAMEN WERTE] [--data-dir ORDNER]\n"
      "                                        die 29 Werte eines Lebensmittels zeigen\n",
      RunZeige},
     {"etikett",
      "  nutrotab etikett LISTE [-n NAME] [--portion GRAMM] [--endgewicht GRAMM]\n"
      "           [--format text|csv|html] [-o DATEI] [--auszug DATEI] [--table NAMEN WERTE]\n"
-     "                                        Nährwertkennzeichnung einer Rezeptur\n",
+     "           [--data-dir ORDNER]          Nährwertkennzeichnung einer Rezeptur\n",
      RunLabel},
     {"herkunft",
      "  nutrotab herkunft LISTE|BERICHT [--format csv|html|text] [-o DATEI] [--auszug DATEI]\n"
-     "           [--table NAMEN WERTE]        jeder Wert eines Menüs mit seiner BLS-Zeile\n",
+     "           [--table NAMEN WERTE] [--data-dir ORDNER]\n"
+     "                                        jeder Wert eines Menüs mit seiner BLS-Zeile\n",
      RunProvenance},
     {"referenz",
      "  nutrotab referenz [PROFIL] [--format text|csv] [-o DATEI] | --liste\n"
@@ -87,10 +88,9 @@ constexpr const char* kConsultationUsage =
 
 // Where the commands on foods, menus and reports find their files.
 constexpr const char* kDataDirUsage =
-    "report, compute, day, rank, suche, zeige, etikett, herkunft: --data-dir ORDNER nennt\n"
-    "  den Datenordner; sonst wählen sie ihn wie Nutrobix ($NUTROBIX_DATA_DIR, der\n"
-    "  aktuelle Ordner mit Datendateien, ~/.local/share/nutrobix). Berichte, Listen und\n"
-    "  --table werden zuerst im aktuellen Ordner gesucht, dann im Datenordner.\n";
+    "ORDNER: der Datenordner; ohne --data-dir wählen die Befehle ihn wie Nutrobix\n"
+    "  ($NUTROBIX_DATA_DIR, der aktuelle Ordner mit Datendateien, ~/.local/share/nutrobix).\n"
+    "  Berichte, Listen und --table werden zuerst im aktuellen Ordner gesucht, dann dort.\n";
 
 constexpr const char* kUsageEnd = "Gelesen werden nur gewöhnliche Dateien bis 16 MiB.\n";
 static_assert(kLargestInputFile == 16u * 1024u * 1024u, "the usage text names the limit");
