@@ -315,6 +315,11 @@ DataToRead ChooseDataToRead(const DataDirectoryPlaces& places) {
   if (chosen.seed && lacksBasePair && !places.shipped.empty() &&
       fs::is_directory(places.shipped, ec))
     read.baseTables = places.shipped;
+  if (!fs::exists(read.baseTables, ec)) {  // the default directory, and nothing shipped
+    read = DataToRead{};
+    read.error = "Der Datenordner " + Shown(chosen.path) +
+                 " existiert noch nicht; Nutrobix legt ihn beim ersten Start an.";
+  }
   return read;
 }
 

@@ -196,6 +196,12 @@ TEST_F(DataDirectory, AReaderReadsWhatNutrobixWouldRead) {
   EXPECT_EQ(read.directory, xdg);
   EXPECT_EQ(read.baseTables, shipped);  // not made yet
   EXPECT_FALSE(fs::exists(dir_ / "home/.local"));
+  places_.shipped = dir_ / "missing";  // a copy of the program without its data
+  read = data::ChooseDataToRead(places_);
+  EXPECT_EQ(read.error, "Der Datenordner \"" + xdg.string() +
+                            "\" existiert noch nicht; Nutrobix legt ihn beim ersten Start an.");
+  EXPECT_TRUE(read.baseTables.empty());
+  places_.shipped = shipped;
 
   fs::create_directories(xdg);
   WriteFile(xdg / "FRÜHSTÜC.MEN", "a report");
