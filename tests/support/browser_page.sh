@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared set-up of the tests that print one of nutrotab's pages with headless Chromium.
 # Sourced with the nutrotab binary and the folder of the shipped data files as $1 and $2:
 # sets bin, share, browser and dir (a temporary folder, also the current one, holding the
