@@ -23,16 +23,13 @@ fail() {
   failures=$((failures + 1))
 }
 
-# print_page PAGE.html OUT.pdf: prints without any network, first-run or profile work, in a
-# browser profile of the page's own; false (with the browser's log) when no PDF came out.
+# shellcheck source=tools/chromium_pdf.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../../tools/chromium_pdf.sh"
+
+# print_page PAGE.html OUT.pdf: prints in a browser profile of the page's own; false (with
+# the browser's log) when no PDF came out.
 print_page() {
-  local sandbox=()
-  [ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
-  rm -f "$2"
-  timeout 60 "$browser" --headless --disable-gpu --no-first-run --disable-background-networking \
-    --disable-component-update --disable-sync --no-pdf-header-footer "${sandbox[@]}" \
-    --user-data-dir="$dir/profile-${1%.html}" --print-to-pdf="$dir/$2" "file://$dir/$1" \
-    >browser.log 2>&1
+  chromium_pdf "$1" "$2" "$dir/profile-${1%.html}" >browser.log 2>&1
   [ -s "$2" ] || { fail "$1: no PDF"; cat browser.log; return 1; }
 }
 
