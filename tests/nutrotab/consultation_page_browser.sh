@@ -48,15 +48,11 @@ meals_line=$(grep -n "Mahlzeiten" tag.txt | head -1 | cut -d: -f1)
 pdftotext -f 1 -l 1 -bbox-layout tag.pdf words.xhtml
 pdftoppm -f 1 -l 1 -r 100 tag.pdf shot
 python3 - words.xhtml shot-1.ppm <<'EOF' || failures=$((failures + 1))
-import re
 import sys
+from pdf_page import picture, words
 
-words = [(float(a), float(b), float(c), float(d), w) for a, b, c, d, w in re.findall(
-    r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>',
-    open(sys.argv[1], encoding='utf-8').read())]
-data = open(sys.argv[2], 'rb').read()
-magic, w, h, _, px = data.split(maxsplit=4)
-w, h = int(w), int(h)
+words = words(sys.argv[1])
+w, h, px = picture(sys.argv[2])
 scale = 100 / 72  # pixels per point
 mm = 100 / 25.4   # pixels per millimetre
 def colour(x, y):

@@ -22,15 +22,11 @@ pdftotext -bbox-layout etikett.pdf words.xhtml
 pdftoppm -r 100 -gray etikett.pdf shot
 
 python3 - words.xhtml shot-1.pgm <<'EOF' || failures=$((failures + 1))
-import re
 import sys
+from pdf_page import picture, words
 
-words = [(float(a), float(b), float(c), float(d), w) for a, b, c, d, w in re.findall(
-    r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>',
-    open(sys.argv[1], encoding='utf-8').read())]
-data = open(sys.argv[2], 'rb').read()
-magic, w, h, _, px = data.split(maxsplit=4)
-w, h = int(w), int(h)
+words = words(sys.argv[1])
+w, h, px = picture(sys.argv[2])
 scale = 100 / 72  # pixels per point
 dark = lambda x, y: px[y * w + x] < 80
 problems = []

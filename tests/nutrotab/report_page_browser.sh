@@ -15,12 +15,10 @@ count_marks() {
   pdftoppm -r 150 page.pdf shot
   python3 - shot-*.ppm <<'EOF'
 import sys
+from pdf_page import picture
 total = 0
 for name in sys.argv[1:]:
-    data = open(name, 'rb').read()
-    parts = data.split(maxsplit=4)
-    w, h = int(parts[1]), int(parts[2])
-    px = parts[4]
+    w, h, px = picture(name)
     def red(x, y):
         i = 3 * (y * w + x)
         r, g, b = px[i], px[i + 1], px[i + 2]

@@ -17,6 +17,9 @@ export HOME=$dir/home
 cd "$dir" || exit 1
 cp "$share"/PRONAMEN.DAT "$share"/PROWERTE.DAT .
 failures=0
+# The page scripts read the PDF with tests/support/pdf_page.py.
+PYTHONPATH="$(realpath "$(dirname "${BASH_SOURCE[0]}")")${PYTHONPATH:+:$PYTHONPATH}"
+export PYTHONPATH
 
 fail() {
   echo "FAIL: $*"
