@@ -7,6 +7,8 @@
 # Arguments: the nutrotab binary, the folder of the shipped data, the PNG of the first page
 # (the second page goes beside it, its name ending in -2.png instead of -1.png).
 set -euo pipefail
+# shellcheck source=tools/chromium_pdf.sh
+. "$(dirname "${BASH_SOURCE[0]}")/chromium_pdf.sh"
 bin=$(realpath "$1")
 share=$(realpath "$2")
 out=$(realpath -m "$3")
@@ -14,7 +16,6 @@ case $out in
   *-1.png) ;;
   *) echo "make_consultation_picture.sh: the picture's name ends in -1.png" >&2; exit 2 ;;
 esac
-browser=$(command -v chromium || command -v chromium-browser)
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
@@ -27,12 +28,7 @@ printf '%s\n' '7;100' '401;10' 'gouda;40' '168;100' '382;330' >abend.txt
 "$bin" compute abend.txt -n Abendessen -o ABEND.MEN
 "$bin" day FRÜHSTÜC.MEN MITTAG.MEN ABEND.MEN --person "Anna Berger" --datum 2026-03-14 \
   --referenz dge --geschlecht w --alter 34 --format html -o beratung.html
-sandbox=()
-[ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
-timeout 60 "$browser" --headless --disable-gpu --no-first-run --disable-background-networking \
-  --disable-component-update --disable-sync --no-pdf-header-footer "${sandbox[@]}" \
-  --user-data-dir="$dir/profile" --print-to-pdf="$dir/beratung.pdf" "file://$dir/beratung.html" \
-  >/dev/null 2>&1
+chromium_pdf beratung.html beratung.pdf "$dir/profile" >/dev/null 2>&1
 pages=$(pdfinfo beratung.pdf | awk '/^Pages:/ {print $2}')
 [ "$pages" = 2 ] || { echo "the page printed on $pages pages, not on two" >&2; exit 1; }
 pdftoppm -r 60 -png beratung.pdf seite

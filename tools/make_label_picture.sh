@@ -5,10 +5,11 @@
 # first page of the PDF turned into a PNG, so the picture shows what the programs make today.
 # Arguments: the nutrotab binary, the folder of the shipped data, the PNG to write.
 set -euo pipefail
+# shellcheck source=tools/chromium_pdf.sh
+. "$(dirname "${BASH_SOURCE[0]}")/chromium_pdf.sh"
 bin=$(realpath "$1")
 share=$(realpath "$2")
 out=$(realpath -m "$3")
-browser=$(command -v chromium || command -v chromium-browser)
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
@@ -17,12 +18,7 @@ printf '%s\n' '# Rührkuchen für eine Kastenform' 'weizenmehl type 405;300' 'h�
   'Q620000;250' 'S111000;200' 'vollmilch 3,5;100' 'R421100;15' 'speisesalz;2' >ruehrkuchen.txt
 "$bin" etikett ruehrkuchen.txt -n Rührkuchen --endgewicht 1000 --portion 70 --format html \
   -o etikett.html
-sandbox=()
-[ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
-timeout 60 "$browser" --headless --disable-gpu --no-first-run --disable-background-networking \
-  --disable-component-update --disable-sync --no-pdf-header-footer "${sandbox[@]}" \
-  --user-data-dir="$dir/profile" --print-to-pdf="$dir/etikett.pdf" "file://$dir/etikett.html" \
-  >/dev/null 2>&1
+chromium_pdf etikett.html etikett.pdf "$dir/profile" >/dev/null 2>&1
 # The top of the page: the label, the ingredients, the notes and the source line.
 pdftoppm -f 1 -l 1 -r 80 -x 0 -y 0 -W 661 -H 560 -png -singlefile etikett.pdf etikett
 mkdir -p "$(dirname "$out")"

@@ -39,16 +39,7 @@ title=$(xdotool getwindowname "$wid")
 [ "$title" = "Nutrobix – Referenzwerte: LMIV, Referenzmengen für Erwachsene" ] ||
   fail "window title: $title"
 
-choose Edit "Editiere Menü"
-type_line 1
-type_line 150
-type_line 2
-type_line 250
-type_line 0
-wait_screen "Wie soll dieses Menü heißen ?" 100 || fail "no question for the menu's name"
-type_line xvfbmenu
-choose Edit "Edit abspeichern"
-wait_file "$tmp/run/XVFBMENU.MEN" 100 || fail "no XVFBMENU.MEN"
+compose_xvfbmenu
 # The reminder below the name box holds the profile too.
 screen | tail -1 | grep -qF "LMIV-Referenzmengen" || fail "no reminder of the profile"
 choose Programm "Programm beenden"

@@ -22,13 +22,6 @@ class Printing : public testsupport::EditorScreen {
     EditorScreen::SetUp();
     testsupport::TakePrintout();
   }
-  static void HoldFruehstueck() {
-    Editor.Ingredients[0] = {1, 200};
-    Editor.Ingredients[1] = {2, 50};
-    Editor.Ingredients[2] = {3, 100};
-    Editor.IngredientCount = 3;
-    Editor.Name = "FRÜHSTÜCK"_cp;
-  }
 };
 
 TEST_F(Printing, TheReportIsPrintedAsOneJobInUtf8) {

@@ -26,13 +26,6 @@ namespace fs = std::filesystem;
 
 class Reports : public testsupport::EditorScreen {
  protected:
-  static void HoldFruehstueck() {
-    Editor.Ingredients[0] = {1, 200};
-    Editor.Ingredients[1] = {2, 50};
-    Editor.Ingredients[2] = {3, 100};
-    Editor.IngredientCount = 3;
-    Editor.Name = "FRÜHSTÜCK"_cp;
-  }
   static void HoldMenuOf(int count) {
     for (int i = 0; i < count; ++i)
       Editor.Ingredients[static_cast<std::size_t>(i)] = {static_cast<std::int16_t>(35 + i), 10};

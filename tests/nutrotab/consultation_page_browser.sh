@@ -7,24 +7,8 @@
 # 6 g) red, while the bar of protein (below its amount) is not. One browser start.
 # Arguments: the nutrotab binary and the folder of the shipped data files.
 set -u
-bin=$(realpath "$1")
-share=$(realpath "$2")
-[ -x "$bin" ] || { echo "no program $1"; exit 1; }
-browser=$(command -v chromium || command -v chromium-browser || true)
-[ -n "$browser" ] || { echo "FAIL: no chromium (tools/install-deps.sh installs it)"; exit 1; }
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-# The browser keeps crash reports and settings in HOME: a HOME of its own.
-mkdir "$dir/home"
-export HOME=$dir/home
-cd "$dir" || exit 1
-cp "$share"/PRONAMEN.DAT "$share"/PROWERTE.DAT .
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+# shellcheck source=tests/support/browser_page.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/browser_page.sh"
 
 # A salty day: pretzel sticks, cheese and salt at supper.
 printf '%s\n' 'haferflocken;50' 'vollmilch 3,5;150' 'bananen;120' >frueh.txt
@@ -43,17 +27,8 @@ done
 salt=$(awk -F';' '$2 == "Salz (Natrium × 2,5)" {sub(",", ".", $3); print $3}' tag.csv)
 awk -v s="$salt" 'BEGIN {exit !(s > 6)}' || fail "the day's salt is $salt g, not above 6 g"
 
-sandbox=()
-[ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
-timeout 60 "$browser" --headless --disable-gpu --no-first-run --disable-background-networking \
-  --disable-component-update --disable-sync --no-pdf-header-footer "${sandbox[@]}" \
-  --user-data-dir="$dir/profile" --print-to-pdf="$dir/tag.pdf" "file://$dir/tag.html" \
-  >browser.log 2>&1
-[ -s tag.pdf ] || { fail "no PDF"; cat browser.log; exit 1; }
-pages=$(pdfinfo tag.pdf | awk '/^Pages:/ {print $2}')
-{ [ "$pages" -ge 1 ] && [ "$pages" -le 2 ]; } || fail "$pages pages, not one or two"
-[ "$(pdfinfo -f 1 -l "$pages" tag.pdf | grep -c '^Page.*size:.*(A4)')" = "$pages" ] ||
-  fail "a page is not A4"
+print_page tag.html tag.pdf || exit 1
+check_a4_pages tag.pdf 2
 pdftotext -layout tag.pdf tag.txt
 for text in "Person" "Anna Berger" "Datum" "14.03.2026" "Referenzwerte" \
   "DGE 2025, Frau, 25 bis unter 51 Jahre" "Mahlzeiten" "FRÜHSTÜCK" "MITTAGESSEN" \
@@ -73,15 +48,11 @@ meals_line=$(grep -n "Mahlzeiten" tag.txt | head -1 | cut -d: -f1)
 pdftotext -f 1 -l 1 -bbox-layout tag.pdf words.xhtml
 pdftoppm -f 1 -l 1 -r 100 tag.pdf shot
 python3 - words.xhtml shot-1.ppm <<'EOF' || failures=$((failures + 1))
-import re
 import sys
+from pdf_page import picture, words
 
-words = [(float(a), float(b), float(c), float(d), w) for a, b, c, d, w in re.findall(
-    r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>',
-    open(sys.argv[1], encoding='utf-8').read())]
-data = open(sys.argv[2], 'rb').read()
-magic, w, h, _, px = data.split(maxsplit=4)
-w, h = int(w), int(h)
+words = words(sys.argv[1])
+w, h, px = picture(sys.argv[2])
 scale = 100 / 72  # pixels per point
 mm = 100 / 25.4   # pixels per millimetre
 def colour(x, y):

@@ -6,24 +6,8 @@
 # ingredients under it, in descending order of weight. One browser start.
 # Arguments: the nutrotab binary and the folder of the shipped data files.
 set -u
-bin=$(realpath "$1")
-share=$(realpath "$2")
-[ -x "$bin" ] || { echo "no program $1"; exit 1; }
-browser=$(command -v chromium || command -v chromium-browser || true)
-[ -n "$browser" ] || { echo "FAIL: no chromium (tools/install-deps.sh installs it)"; exit 1; }
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-# The browser keeps crash reports and settings in HOME: a HOME of its own.
-mkdir "$dir/home"
-export HOME=$dir/home
-cd "$dir" || exit 1
-cp "$share"/PRONAMEN.DAT "$share"/PROWERTE.DAT .
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+# shellcheck source=tests/support/browser_page.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/browser_page.sh"
 
 # A pound cake: the list's order is not the order of weight; butter, sugar and baking
 # powder by their BLS codes.
@@ -32,28 +16,17 @@ printf '%s\n' '# Rührkuchen' 'S111000;200' 'vollmilch 3,5;100' 'weizenmehl type
 "$bin" etikett kuchen.txt -n Rührkuchen --endgewicht 1000 --portion 70 --format html \
   -o etikett.html 2>err.txt || { fail "etikett: $(cat err.txt)"; exit 1; }
 
-sandbox=()
-[ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
-timeout 60 "$browser" --headless --disable-gpu --no-first-run --disable-background-networking \
-  --disable-component-update --disable-sync --no-pdf-header-footer "${sandbox[@]}" \
-  --user-data-dir="$dir/profile" --print-to-pdf="$dir/etikett.pdf" "file://$dir/etikett.html" \
-  >browser.log 2>&1
-[ -s etikett.pdf ] || { fail "no PDF"; cat browser.log; exit 1; }
-[ "$(pdfinfo etikett.pdf | awk '/^Pages:/ {print $2}')" = 1 ] || fail "not one page"
-pdfinfo etikett.pdf | grep -q '^Page size:.*(A4)' || fail "not A4"
+print_page etikett.html etikett.pdf || exit 1
+check_a4_pages etikett.pdf 1
 pdftotext -bbox-layout etikett.pdf words.xhtml
 pdftoppm -r 100 -gray etikett.pdf shot
 
 python3 - words.xhtml shot-1.pgm <<'EOF' || failures=$((failures + 1))
-import re
 import sys
+from pdf_page import picture, words
 
-words = [(float(a), float(b), float(c), float(d), w) for a, b, c, d, w in re.findall(
-    r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>',
-    open(sys.argv[1], encoding='utf-8').read())]
-data = open(sys.argv[2], 'rb').read()
-magic, w, h, _, px = data.split(maxsplit=4)
-w, h = int(w), int(h)
+words = words(sys.argv[1])
+w, h, px = picture(sys.argv[2])
 scale = 100 / 72  # pixels per point
 dark = lambda x, y: px[y * w + x] < 80
 problems = []

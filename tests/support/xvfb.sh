@@ -174,6 +174,23 @@ choose() {
   fail "\"$2\" of the menu \"$1\" was not chosen"
 }
 
+# compose_xvfbmenu: composes 150 g of food 1 and 250 g of food 2 with "Editiere Menü", names
+# the menu xvfbmenu and saves it with "Edit abspeichern"; fails when XVFBMENU.MEN does not
+# appear in the run folder.
+compose_xvfbmenu() {
+  choose Edit "Editiere Menü"
+  type_line 1
+  type_line 150
+  type_line 2
+  type_line 250
+  type_line 0
+  # "Menüeingabe ok.", a pause, then the question for the name.
+  wait_screen "Wie soll dieses Menü heißen ?" 100 || fail "no question for the menu's name"
+  type_line xvfbmenu
+  choose Edit "Edit abspeichern"
+  wait_file "$tmp/run/XVFBMENU.MEN" 100 || fail "no XVFBMENU.MEN"
+}
+
 # wait_exit TENTHS WHAT: waits up to TENTHS tenths of a second for the program to end (fails
 # naming WHAT when it does not) and sets prog_rc to its exit code.
 wait_exit() {
