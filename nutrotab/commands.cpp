@@ -125,6 +125,22 @@ std::string UsageText() {
   return text + kProfileUsage + kConsultationUsage + kDataDirUsage + kUsageEnd;
 }
 
+std::string CommandUsageText(const Command& command) {
+  const std::string_view usage = command.usage;
+  std::string text = "Aufruf:\n" + std::string(usage);
+  if (usage.find("PROFIL") != std::string_view::npos) text += kProfileUsage;
+  if (usage.find("--person") != std::string_view::npos) text += kConsultationUsage;
+  if (usage.find("ORDNER") != std::string_view::npos) text += kDataDirUsage;
+  return text + kUsageEnd;
+}
+
+bool AsksForHelp(const std::vector<std::string>& args) {
+  if (args.size() > 1 && args[1] == "-h") return true;
+  for (std::size_t i = 1; i < args.size() && args[i] != "--"; ++i)
+    if (args[i] == "--help") return true;
+  return false;
+}
+
 int Usage() {
   std::cerr << UsageText();
   return 2;

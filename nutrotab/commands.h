@@ -24,6 +24,14 @@ std::span<const Command> Commands();
 // The usage text: every command's lines in the table's order, then the input limit.
 std::string UsageText();
 
+// One command's lines of the usage text, with the notes on the words its lines use
+// (PROFIL, --person, ORDNER) and the input limit.
+std::string CommandUsageText(const Command& command);
+
+// True when a command's arguments ask for its help: "--help" before any "--", or "-h"
+// right after the command's name (elsewhere "-h" may be the value of an option).
+bool AsksForHelp(const std::vector<std::string>& args);
+
 // The exit code of a command called with the wrong number of arguments, after the usage
 // text on stderr.
 int Usage();

@@ -31,7 +31,13 @@ int Run(const std::vector<std::string>& args) {
   }
   if (line.operands.empty()) return nutrotab::Usage();
   for (const nutrotab::Command& c : nutrotab::Commands())
-    if (c.name == line.operands[0]) return c.run(line.operands);
+    if (c.name == line.operands[0]) {
+      if (nutrotab::AsksForHelp(line.operands)) {
+        std::cout << nutrotab::CommandUsageText(c) << "Handbuch: man nutrotab\n";
+        return 0;
+      }
+      return c.run(line.operands);
+    }
   return nutrotab::Usage();
 }
 

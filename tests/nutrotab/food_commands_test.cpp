@@ -177,4 +177,34 @@ TEST_F(FoodCommands, ComputeTakesTheFoodWhoseNameEqualsTheText) {
             std::string::npos);
 }
 
+// "nutrotab COMMAND --help" shows that command's lines and the notes on their words, as a
+// user types it after a command; after "--" it is a text like any other.
+TEST_F(FoodCommands, HelpAfterACommandShowsThatCommand) {
+  const struct {
+    std::string arguments;
+    std::string first;  // the command's usage line
+    bool dataDirNote;   // the note on ORDNER follows
+  } cases[] = {
+      {"rank --help", "  nutrotab rank NÄHRSTOFF", true},
+      {"suche -h", "  nutrotab suche TEXT", true},
+      {"compute liste.txt -n Test --help", "  nutrotab compute LISTE", true},
+      {"check --help", "  nutrotab check NAMEN WERTE", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    EXPECT_EQ(Nutrotab(c.arguments), 0);
+    const std::string out = ReadFile("tool.out");
+    EXPECT_EQ(out.rfind("Aufruf:\n" + c.first, 0), 0u) << out;
+    EXPECT_EQ(out.find("nutrotab build"), std::string::npos) << "only the one command";
+    EXPECT_EQ(out.find("ORDNER: der Datenordner") != std::string::npos, c.dataDirNote);
+    EXPECT_EQ(ReadFile("tool.err"), "");
+  }
+  // A food searched for by the text "--help", and "-h" as the value of -n.
+  EXPECT_EQ(Nutrotab("suche -- --help"), 1);
+  EXPECT_EQ(ReadFile("tool.out").find("Aufruf:"), std::string::npos);
+  WriteFile("liste.txt", "1;100\n");
+  EXPECT_EQ(Nutrotab("compute liste.txt -n -h --format csv"), 0);
+  EXPECT_EQ(ReadFile("tool.out").find("Aufruf:"), std::string::npos);
+}
+
 }  // namespace
