@@ -145,7 +145,9 @@ std::vector<std::uint32_t> ScalePicture(const std::vector<std::uint32_t>& source
 }
 
 bool TakePicture(WindowPicture& picture, const std::vector<std::uint8_t>& pixels, int width,
-                 int height, int colors, const std::vector<Rect>& damage) {
+                 int height, int colors, const std::vector<Rect>& damage,
+                 std::vector<Rect>& changed) {
+  changed.clear();
   const auto size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   if (width <= 0 || height <= 0 || pixels.size() < size) return false;
   std::array<std::uint32_t, 16> palette{};
@@ -158,15 +160,43 @@ bool TakePicture(WindowPicture& picture, const std::vector<std::uint8_t>& pixels
     picture.rgb.resize(size);
     for (std::size_t i = 0; i < size; ++i) picture.rgb[i] = palette[pixels[i] & 15u];
     picture.outputW = picture.outputH = 0;  // the next scaling repaints
+    changed.push_back({0, 0, width, height});
     return true;
   }
-  for (const Rect& r : damage)
-    for (int y = std::max(r.y, 0); y < std::min(r.y + r.h, height); ++y)
-      for (int x = std::max(r.x, 0); x < std::min(r.x + r.w, width); ++x) {
-        const auto i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                       static_cast<std::size_t>(x);
-        picture.rgb[i] = palette[pixels[i] & 15u];
+  // A rectangle is redrawn often with much of it as it was (a pull-down whose highlight
+  // moves): the rows in which a colour changed, each run of them as one rectangle of the
+  // columns that changed.
+  for (const Rect& r : damage) {
+    const int x1 = std::max(r.x, 0), x2 = std::min(r.x + r.w, width);
+    Rect band{0, 0, 0, 0};
+    int bandRight = 0;
+    for (int y = std::max(r.y, 0); y < std::min(r.y + r.h, height); ++y) {
+      const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+      int first = -1, last = -1;
+      for (int x = x1; x < x2; ++x) {
+        const std::uint32_t c = palette[pixels[row + static_cast<std::size_t>(x)] & 15u];
+        std::uint32_t& old = picture.rgb[row + static_cast<std::size_t>(x)];
+        if (c == old) continue;
+        old = c;
+        if (first < 0) first = x;
+        last = x;
       }
+      if (first < 0) {
+        if (band.h > 0) changed.push_back({band.x, band.y, bandRight - band.x, band.h});
+        band.h = 0;
+        continue;
+      }
+      if (band.h == 0) {
+        band = {first, y, 0, 1};
+        bandRight = last + 1;
+      } else {
+        band.x = std::min(band.x, first);
+        bandRight = std::max(bandRight, last + 1);
+        ++band.h;
+      }
+    }
+    if (band.h > 0) changed.push_back({band.x, band.y, bandRight - band.x, band.h});
+  }
   return false;
 }
 

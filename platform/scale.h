@@ -59,10 +59,12 @@ struct Output {
 };
 
 // Takes the rectangles `damage` of a composed picture of palette indexes into the colours;
-// the whole picture when its size or colours are new. True when they were: the output then
-// needs a repaint.
+// the whole picture when its size or colours are new. `changed` gets the parts of the
+// picture whose colours changed, the rectangles to scale. True when the picture was new:
+// the output then needs a repaint.
 bool TakePicture(WindowPicture& picture, const std::vector<std::uint8_t>& pixels, int width,
-                 int height, int colors, const std::vector<Rect>& damage);
+                 int height, int colors, const std::vector<Rect>& damage,
+                 std::vector<Rect>& changed);
 
 // Draws the whole output: the picture in the largest 4:3 rectangle, black around it.
 void Repaint(WindowPicture& picture, const Output& out);

@@ -63,6 +63,7 @@ struct SdlState {
   int width = 0, height = 0;       // framebuffer size
   bool fullscreen = false;
   scale::WindowPicture picture;          // the presented picture's colours and its scaling
+  std::vector<graphics::Rect> changed;   // the parts of the picture a present changed
   std::vector<std::uint32_t> converted;  // for a surface of another pixel format only
   std::string failure;  // why the screen could not be shown, for the start-failure dialogue
 };
@@ -413,9 +414,9 @@ void CloseScreen() {
 void Present(const std::vector<std::uint8_t>& pixels, int width, int height, int colors,
              const std::vector<graphics::Rect>& damage) {
   if (!State.window || width != State.width || height != State.height) return;
-  if (scale::TakePicture(State.picture, pixels, width, height, colors, damage))
+  if (scale::TakePicture(State.picture, pixels, width, height, colors, damage, State.changed))
     State.repaint = true;
-  Draw(&damage);
+  Draw(&State.changed);
 }
 
 // Window pixels to framebuffer pixels, through the 4:3 picture rectangle.
