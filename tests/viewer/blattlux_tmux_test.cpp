@@ -245,6 +245,37 @@ TEST_F(Blattlux, PageDownMovesThe30LineReportToLine24) {
   ExpectFullPage(WaitForRow(s, AreaRow("Zeile 1")), 1, 30);
 }
 
+// The write() calls a process has made so far, as the kernel counts them.
+long WritesOf(const std::string& pid) {
+  std::ifstream io("/proc/" + pid + "/io");
+  std::string key;
+  long value = 0;
+  while (io >> key >> value)
+    if (key == "syscw:") return value;
+  return -1;
+}
+
+// A page moves as 23 one-line steps, which reach the terminal together: one write, or two
+// where the machine held the viewer up for longer than a display refresh meanwhile (each
+// step had a write of its own: 23).
+TEST_F(Blattlux, APageMoveReachesTheTerminalInOneWrite) {
+  WriteFile("MEIN.MEN", NumberedReport(60));
+  TmuxSession s(80, 25,
+                "cd " + testsupport::ShellQuote(dir_.string()) +
+                    " && sh -c 'echo $$ > PID; exec \"$@\"' sh " + BlattluxCommand({"MEIN.MEN"}));
+  WaitForRow(s, AreaRow("Zeile 23"));
+  const std::string pid = testsupport::ReadFile(dir_ / "PID");
+  const std::string viewer = pid.substr(0, pid.find('\n'));
+  const long before = WritesOf(viewer);
+  ASSERT_GE(before, 1);
+  SendKeys(s, {"PageDown"});
+  const Rows rows = WaitForRowAt(s, 1, ScrolledRow("Zeile 24"));
+  EXPECT_EQ(rows[23], ScrolledRow("Zeile 46"));
+  const long writes = WritesOf(viewer) - before;
+  EXPECT_GE(writes, 1);
+  EXPECT_LE(writes, 2);
+}
+
 // A terminal that clears and scrolls in the ground colour (xterm's description; tmux-256color
 // has no such thing) is sent fewer bytes for a step: the row that scrolls in has its ground
 // already. Both show the same picture, cell for cell with its colours, on the screen's size
