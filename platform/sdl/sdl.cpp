@@ -11,6 +11,7 @@
 #include "platform/sdl/sdl.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <fcntl.h>
@@ -66,6 +67,9 @@ struct SdlState {
   std::vector<graphics::Rect> changed;   // the parts of the picture a present changed
   std::vector<std::uint32_t> converted;  // for a surface of another pixel format only
   std::string failure;  // why the screen could not be shown, for the start-failure dialogue
+  // For the X error handler (see OnXError), which may run on any thread that talks to X:
+  std::atomic<unsigned long> xWindow{0};  // the X window of `window`, 0 when none
+  std::atomic<bool> xWindowGone{false};   // it was destroyed from outside: not drawn
 };
 SdlState State;
 
@@ -277,7 +281,7 @@ scale::Output OutputOf(SDL_Surface* s) {
 // changed to the display; the whole surface when it is new (a new size or window) or the
 // picture is. Without damage (an expose) the surface is sent again as it is.
 void Draw(const std::vector<graphics::Rect>* damage) {
-  if (!State.window || State.picture.rgb.empty()) return;
+  if (!State.window || State.picture.rgb.empty() || State.xWindowGone.load()) return;
   SDL_Surface* surface = SDL_GetWindowSurface(State.window);
   if (!surface) return;
   if (surface != State.surface) State.repaint = true;
@@ -320,11 +324,34 @@ void Draw(const std::vector<graphics::Rect>* damage) {
 // server may take the close first; the event then fails, and Xlib's default handler ends
 // the program when a later request reads the error. An event for a window that is gone
 // reaches nobody and harms nobody; every other error goes on to the handler before ours.
+//
+// A window destroyed from outside (xdotool windowclose) makes SDL's next request on it fail:
+// that is the window closed, and the program ends in order as after a close.
 XErrorHandler PreviousXErrorHandler = nullptr;
+
+void WakeToQuit();
 
 int OnXError(Display* display, XErrorEvent* error) {
   if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  const unsigned long ours = State.xWindow.load();
+  if (ours != 0 && error->resourceid == ours &&
+      (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+    if (!State.xWindowGone.exchange(true)) WakeToQuit();
+    return 0;
+  }
   return PreviousXErrorHandler != nullptr ? PreviousXErrorHandler(display, error) : 0;
+}
+
+// The X display and window of State.window; false when it is no X window.
+bool XWindowOf(Display*& display, Window& window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!State.window || SDL_GetWindowWMInfo(State.window, &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_X11)
+    return false;
+  display = info.info.x11.display;
+  window = info.info.x11.window;
+  return true;
 }
 
 // After SDL's own handler, which the previous one then is.
@@ -388,6 +415,10 @@ bool OpenScreen(int width, int height) {
                                       (State.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!State.window) return ScreenFailed("window");
   SDL_SetWindowMinimumSize(State.window, kMinimumWidth, kMinimumHeight);
+  Display* display = nullptr;
+  Window window = 0;
+  State.xWindow.store(XWindowOf(display, window) ? window : 0);
+  State.xWindowGone.store(false);
   State.width = width;
   State.height = height;
   const scale::Filter filter = State.picture.filter;
@@ -403,6 +434,7 @@ bool OpenScreen(int width, int height) {
 void CloseScreen() {
   if (State.window) SDL_DestroyWindow(State.window);
   State.window = nullptr;
+  State.xWindow.store(0);
   State.surface = nullptr;
   const scale::Filter filter = State.picture.filter;
   State.picture = {};
@@ -651,12 +683,18 @@ void WatchSignals() {
   }
 }
 
-void OnSignal(int) {
+// Ends the program in order, from a signal handler or an X error handler: neither may touch
+// SDL's queue or make X requests.
+void WakeToQuit() {
   SignalQuit();
   const int saved = errno;
   const char byte = 1;
   static_cast<void>(write(SignalPipe[1], &byte, 1));
   errno = saved;
+}
+
+void OnSignal(int) {
+  WakeToQuit();
 }
 
 }  // namespace
