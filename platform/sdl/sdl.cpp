@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <fcntl.h>
@@ -59,10 +60,11 @@ constexpr std::uint32_t kNoWindowWaitMs = 50;
 struct SdlState {
   bool video = false;  // the video subsystem is up
   SDL_Window* window = nullptr;
-  SDL_Surface* surface = nullptr;  // the window's surface last drawn into (SDL's own)
-  bool repaint = false;            // the surface must be drawn whole (new size)
-  int width = 0, height = 0;       // framebuffer size
-  bool fullscreen = false;
+  SDL_Surface* surface = nullptr;        // the window's surface last drawn into (SDL's own)
+  bool repaint = false;                  // the surface must be drawn whole (new size)
+  int width = 0, height = 0;             // framebuffer size
+  bool fullscreen = false;               // the window is wanted on the whole screen (Alt+Enter)
+  SDL_Rect windowed{};                   // where it was before it took the whole screen itself
   scale::WindowPicture picture;          // the presented picture's colours and its scaling
   std::vector<graphics::Rect> changed;   // the parts of the picture a present changed
   std::vector<std::uint32_t> converted;  // for a surface of another pixel format only
@@ -354,6 +356,49 @@ bool XWindowOf(Display*& display, Window& window) {
   return true;
 }
 
+// Whether a window manager runs that carries out a full-screen request: such a manager names
+// its check window on the root window. Other video drivers than X have their own.
+bool WindowManagerRuns() {
+  Display* display = nullptr;
+  Window window = 0;
+  if (!XWindowOf(display, window)) return true;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* value = nullptr;
+  const bool named =
+      XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                         &format, &count, &after, &value) == Success &&
+      type == XA_WINDOW && count == 1;
+  if (value != nullptr) XFree(value);
+  return named;
+}
+
+// Puts the window on the whole screen or back, as State.fullscreen says. A window manager
+// carries out SDL's request. Without one nobody does, yet SDL would take the window for the
+// whole screen and draw for that size into the window as it is, shifted and cut off, also
+// after the way back: so the window then takes the screen's bounds itself, and on the way
+// back the place it had.
+void ApplyFullScreen() {
+  if (WindowManagerRuns()) {
+    SDL_SetWindowFullscreen(State.window, State.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    return;
+  }
+  SDL_Rect place = State.windowed;
+  if (State.fullscreen) {
+    SDL_GetWindowPosition(State.window, &State.windowed.x, &State.windowed.y);
+    SDL_GetWindowSize(State.window, &State.windowed.w, &State.windowed.h);
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(State.window), 0), &place) != 0)
+      return;
+  }
+  if (place.w <= 0 || place.h <= 0) return;
+  SDL_SetWindowPosition(State.window, place.x, place.y);
+  SDL_SetWindowSize(State.window, place.w, place.h);
+  if (State.fullscreen) SDL_RaiseWindow(State.window);
+}
+
 // After SDL's own handler, which the previous one then is.
 void HandleXErrors() {
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -409,16 +454,20 @@ bool OpenScreen(int width, int height) {
       ++scale;
   // The window's own surface in memory, not a texture of a GPU renderer behind it.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  State.window = SDL_CreateWindow("Nutrobix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  width * scale, shown_h * scale,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                      (State.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+  State.window = SDL_CreateWindow(
+      "Nutrobix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale, shown_h * scale,
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (State.fullscreen ? SDL_WINDOW_HIDDEN : 0));
   if (!State.window) return ScreenFailed("window");
   SDL_SetWindowMinimumSize(State.window, kMinimumWidth, kMinimumHeight);
   Display* display = nullptr;
   Window window = 0;
   State.xWindow.store(XWindowOf(display, window) ? window : 0);
   State.xWindowGone.store(false);
+  // A window opened again on the whole screen (after Blattlux) gets there before it shows.
+  if (State.fullscreen) {
+    ApplyFullScreen();
+    SDL_ShowWindow(State.window);
+  }
   State.width = width;
   State.height = height;
   const scale::Filter filter = State.picture.filter;
@@ -463,6 +512,17 @@ void MouseAt(int wx, int wy) {
   const long fx = (ox - dest.x) * State.width / dest.w;
   const long fy = (oy - dest.y) * State.height / dest.h;
   mouse::RealMouseMoved(static_cast<int>(fx), static_cast<int>(fy));
+}
+
+// A window that moves or grows under a resting pointer gets no motion for it: the pointer is
+// read where it is, so that the one drawn sits under it. True when it moved in the picture.
+bool PointerFollowsWindow() {
+  int gx = 0, gy = 0, wx = 0, wy = 0;
+  SDL_GetGlobalMouseState(&gx, &gy);
+  SDL_GetWindowPosition(State.window, &wx, &wy);
+  const int x = mouse::Driver.X, y = mouse::Driver.Y;
+  MouseAt(gx - wx, gy - wy);
+  return mouse::Driver.X != x || mouse::Driver.Y != y;
 }
 
 int ButtonBit(Uint8 button) {
@@ -541,7 +601,7 @@ std::uint8_t NavigationScanCode(SDL_Scancode sc, Uint16 mod) {
 
 void ToggleFullScreen() {
   State.fullscreen = !State.fullscreen;
-  SDL_SetWindowFullscreen(State.window, State.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  ApplyFullScreen();
 }
 
 void KeyDown(const SDL_KeyboardEvent& k) {
@@ -596,6 +656,7 @@ bool Handle(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         Draw(nullptr);
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) return PointerFollowsWindow();
       return false;
     case SDL_KEYDOWN:
       KeyDown(e.key);
