@@ -83,6 +83,9 @@ Outcome LoadFoods(const std::optional<std::pair<fs::path, fs::path>>& table) {
   const bool ok = data::LoadBaseNames() && data::OpenBaseValues();
   platform::console::SetCapture(nullptr);
   if (!ok) return Refused(Cp437ToUtf8(Trim(said.substr(0, said.find('\n')))));
+  // The totals read a record for every value of every food: the tables are read once, whole.
+  // A file that cannot be read so is read record by record, with the same results.
+  platform::HoldInMemory(data::Foods.BaseValuesFile);
   if (!table) return {};
   // The names are read as the program reads them; the values are only read here.
   data::Additional.AdditionalNamesFile = Text255(Utf8ToCp437(table->first.string()));
@@ -96,6 +99,7 @@ Outcome LoadFoods(const std::optional<std::pair<fs::path, fs::path>>& table) {
           data::Foods.AdditionalValuesHandle, data::Additional.AdditionalValuesFile.view(),
           sizeof(data::ValueRecord), platform::OpenMode::kRead) != platform::kIoOk)
     return defect(table->second);
+  platform::HoldInMemory(data::Foods.AdditionalValuesHandle);
   data::Foods.ProductCount = *last;
   data::StampEntries(static_cast<data::ProductNumber>(data::Foods.BaseProductCount + 1), *last);
   return {};
