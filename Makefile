@@ -61,7 +61,8 @@ package:
 	cd $(BUILD)-package && cpack -G DEB
 
 # The pictures and the Blattlux screen of doc/Benutzerhandbuch.md, from scripted runs on the
-# headless back-end; a test checks that the committed ones are current.
+# headless back-end, and the herkunft tables of the guide and the README; tests check that
+# the committed ones are current (the pages Chromium prints excepted).
 screenshots:
 	@tools/install-deps.sh bench
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(TEST_FLAGS) $(CMAKE_FLAGS)
@@ -70,6 +71,9 @@ screenshots:
 	tools/screenshots.sh --write $(BUILD)/bin/doc_screenshots $(BUILD)/bin/blattlux
 	cmake --build $(BUILD) -j $(JOBS) --target nutrotab
 	tools/make_report_picture.sh $(BUILD)/bin/nutrotab share doc/bilder/arztseite.png
+	tools/make_label_picture.sh $(BUILD)/bin/nutrotab share doc/bilder/etikett.png
+	tools/make_consultation_picture.sh $(BUILD)/bin/nutrotab share doc/bilder/beratung-1.png
+	tools/doc_herkunft.sh --write $(BUILD)/bin/nutrotab share
 
 # The programs only (no tests), in Release with both compilers, in parallel.
 release:

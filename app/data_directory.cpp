@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/shipped_data.h"
 #include "platform/text.h"
 #include "platform/write_fully.h"
 
@@ -167,19 +168,8 @@ DataDirectoryPlaces PlacesFromEnvironment(const std::string& option) {
   if (const char* home = std::getenv("HOME"); home != nullptr) places.home = home;
   std::error_code ec;
   places.current = fs::current_path(ec);
-  places.shipped = ShippedDataDirectory();
+  places.shipped = platform::ShippedDataDirectory();
   return places;
-}
-
-#ifndef NUTROBIX_SHIPPED_FROM_BIN
-#define NUTROBIX_SHIPPED_FROM_BIN "../share/nutrobix"
-#endif
-
-fs::path ShippedDataDirectory() {
-  std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
-  return (self.parent_path() / NUTROBIX_SHIPPED_FROM_BIN).lexically_normal();
 }
 
 bool HoldsDataFiles(const fs::path& dir) {

@@ -18,15 +18,11 @@ struct DataDirectoryPlaces {
   std::string xdgDataHome;          // $XDG_DATA_HOME; empty when unset
   std::optional<std::string> home;  // $HOME; none when unset
   std::filesystem::path current;    // the directory the program was started in
-  std::filesystem::path shipped;    // the installed data files (share/nutrobix)
+  std::filesystem::path shipped;    // the installed data files (platform::ShippedDataDirectory)
 };
 
 // The places of the running program, from its environment.
 DataDirectoryPlaces PlacesFromEnvironment(const std::string& option);
-
-// The installed data files of this program: share/nutrobix beside its bin directory (also
-// in the build tree), found from the program's own path so that any install prefix works.
-std::filesystem::path ShippedDataDirectory();
 
 // True when `dir` holds the three files the program cannot start without (names matched as
 // the program matches them, case-insensitively).

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/menu_table.h"
+#include "data/reference_profiles.h"
 #include "editor/editor_contents.h"
 #include "platform/graphics.h"
 #include "platform/sound.h"
@@ -47,6 +48,22 @@ void SolidBox(int x1, int y1, int x2, int y2, int fill, int outline) {
   gfx::rectangle(x1, y1, x2, y2);
 }
 
+// The chosen reference profile below the name box, so that nobody takes its amounts for the
+// program's own (the window's title names it too, but not in full screen).
+void DrawReferenceReminder() {
+  const std::string& shown = data::ActiveReference().screenTitle;
+  if (shown.empty()) return;
+  const std::string text = platform::Utf8ToCp437(shown);
+  // In the bottom right corner of the character grid, below the name box of a colour
+  // screen, with a blank cell on either side.
+  const int cw = ui::CellWidth(), ch = ui::CellHeight();
+  const int row = (gfx::getmaxy() + 1) / ch - 1;
+  const int column = ui::ScreenColumns() - 1 - static_cast<int>(text.size());
+  SolidBox((column - 1) * cw, row * ch, gfx::getmaxx(), row * ch + ch - 1, 0, 0);
+  gfx::setcolor(ui::Graphics.ColorMode ? 14 : 15);  // yellow; white on a monochrome screen
+  gfx::outtextxy(column * cw, row * ch + 2, text);
+}
+
 }  // namespace
 
 void FillMenus() {
@@ -83,6 +100,7 @@ void ShowMainScreen(const Text255& readyText) {
   ui::Windows.SaveBackground = false;
   ui::OpenWindow(2, 3, 76, 18, 12, 1, ui::Dialogue.MainWindow, "Nutrobix"_cp);
   ui::OpenWindow(2, 22, 58, 22, 12, 1, ui::Dialogue.MessageWindow, "Mitteilungen"_cp);
+  DrawReferenceReminder();  // after the message window, whose shadow reaches into its row
   ui::ShowMessage(readyText);
   ui::ShowMouse();
   StartChime();

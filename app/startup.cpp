@@ -27,8 +27,12 @@ bool RunTextPhase() {
   data::Additional.AdditionalLoaded = false;
   platform::console::WriteLine("Ich lade Daten nach, bitte warten."_cp.view());
   data::Foods.BaseProductCount = data::kBaseProducts;
-  // Each loader reports its own failure; only the first failing file is reported.
-  return data::LoadInfoTexts() && data::LoadBaseNames() && data::OpenBaseValues();
+  // Each loader reports its own failure; only the first failing file is reported. The base
+  // pair is read under its folder's lock; the values file stays open, so that a replacement
+  // by the table tool later leaves the program with the pair it loaded.
+  platform::TableLock lock;
+  return data::LoadInfoTexts() && data::LockBaseTables(lock) && data::LoadBaseNames() &&
+         data::OpenBaseValues();
 }
 
 void InitToolkit() {

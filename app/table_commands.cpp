@@ -1,6 +1,6 @@
 // The additional-table commands. The files are changed only through data/additional_tables,
-// which never writes a table another program replaced meanwhile; a failed write leaves
-// memory as it was.
+// under the table's lock, which never writes a table another program replaced meanwhile; a
+// failed write leaves memory as it was.
 #include "app/table_commands.h"
 
 #include "data/additional_tables.h"
@@ -23,6 +23,29 @@ Text255 DefectMessage(const Text255& file) {
 
 constexpr Text255 kChangedRefusal = "Die Zusatztabelle wurde geändert; bitte neu laden!"_cp;
 
+// Takes the table's lock (shared to load it, exclusive to change it). When that fails, the
+// message says why: another program holds it, or a journal of the table was left alone
+// (its lines in the main window say which and what to do).
+bool TableLocked(platform::TableLock& lock, platform::LockMode mode, const Text255& busy,
+                 const Text255& refused) {
+  const platform::PairAccess access = data::LockAdditionalTable(lock, mode);
+  if (access.rc == platform::kIoOk) return true;
+  if (access.rc == platform::kIoSharingViolation) {
+    ui::ShowMessage(busy);
+    return false;
+  }
+  ui::ClearMainWindow();
+  for (const Text255& line : data::JournalRefusalLines(access)) ui::AppendMainLine(line, false);
+  ui::ShowMessage(refused);
+  return false;
+}
+
+bool LockedForChange(platform::TableLock& lock) {
+  return TableLocked(lock, platform::LockMode::kExclusive,
+                     "Die Zusatztabelle ist gerade belegt; bitte später!"_cp,
+                     "Die Zusatztabelle wurde nicht geändert."_cp);
+}
+
 }  // namespace
 
 void LoadAdditionalTable(const Text255& namesFile, const Text255& valuesFile,
@@ -34,8 +57,15 @@ void LoadAdditionalTable(const Text255& namesFile, const Text255& valuesFile,
   Additional.LoadOk = false;
   Additional.AdditionalNamesFile = namesFile;
   Additional.AdditionalValuesFile = valuesFile;
-  LoadAdditionalNames();
-  if (Additional.LoadOk) OpenAdditionalValues();
+  // The names and the values are read under the table's lock, so that they are of one
+  // replacement; the values file stays open, so that they stay so.
+  if (platform::TableLock lock;
+      TableLocked(lock, platform::LockMode::kShared,
+                  "Datei "_cp + namesFile + " ist gerade belegt; bitte später!"_cp,
+                  "Datei "_cp + namesFile + " wurde nicht geladen."_cp)) {
+    LoadAdditionalNames();
+    if (Additional.LoadOk) OpenAdditionalValues();
+  }
   if (Additional.LoadOk) {
     ui::ShowMessage(successMessage);
     Additional.AdditionalLoaded = true;
@@ -111,6 +141,9 @@ void AppendEntry() {
     }
     data::SetSlotWord(record, slot, *word);
   }
+  // From the check to the last write no other program reads or writes the table.
+  platform::TableLock lock;
+  if (!LockedForChange(lock)) return;
   if (!data::AdditionalTableUnchanged()) {
     ui::ShowMessage(kChangedRefusal);
     return;
@@ -126,6 +159,7 @@ void AppendEntry() {
     case data::AppendOutcome::kStored:
       break;
   }
+  platform::UnlockTables(lock);
   const auto number = static_cast<data::ProductNumber>(Foods.ProductCount + 1);
   Foods.ProductCount = number;
   Foods.NameTable[static_cast<std::size_t>(number)] = name;
@@ -145,6 +179,8 @@ void DeleteLastEntry() {
   Text255 answer;
   ui::AskLine("wirklich löschen (j/n)"_cp, answer);
   if (answer == "j"_cp || answer == "J"_cp) {
+    platform::TableLock lock;
+    if (!LockedForChange(lock)) return;
     if (!data::AdditionalTableUnchanged()) {
       ui::ShowMessage(kChangedRefusal);
       return;
@@ -153,6 +189,7 @@ void DeleteLastEntry() {
       ui::ShowMessage("ACHTUNG: Datei nicht geschrieben!"_cp);
       return;  // the entry stays, in memory as on disk
     }
+    platform::UnlockTables(lock);
     Foods.ProductCount = static_cast<std::int16_t>(Foods.ProductCount - 1);
     ui::ShowMessage("Eintrag wurde gelöscht."_cp);
   } else {

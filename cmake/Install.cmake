@@ -20,15 +20,19 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/share/quellen DESTINATION ${CMAKE_INSTAL
 
 # Manual pages and the package changelog go in compressed, as Debian's policy asks; gzip -n
 # keeps the build reproducible.
+# The German pages, the programs' own language, go under de/; man1 gets the English ones.
 find_program(GZIP gzip REQUIRED)
 set(compressed)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/dist/de)
 foreach(page nutrobix blattlux nutrotab)
-  set(out ${CMAKE_BINARY_DIR}/dist/${page}.1.gz)
-  add_custom_command(OUTPUT ${out}
-                     COMMAND ${GZIP} -9nc ${PROJECT_SOURCE_DIR}/dist/man/${page}.1 > ${out}
-                     DEPENDS ${PROJECT_SOURCE_DIR}/dist/man/${page}.1 VERBATIM)
-  install(FILES ${out} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  list(APPEND compressed ${out})
+  foreach(lang IN ITEMS "" de/)
+    set(out ${CMAKE_BINARY_DIR}/dist/${lang}${page}.1.gz)
+    add_custom_command(OUTPUT ${out}
+                       COMMAND ${GZIP} -9nc ${PROJECT_SOURCE_DIR}/dist/man/${lang}${page}.1 > ${out}
+                       DEPENDS ${PROJECT_SOURCE_DIR}/dist/man/${lang}${page}.1 VERBATIM)
+    install(FILES ${out} DESTINATION ${CMAKE_INSTALL_MANDIR}/${lang}man1)
+    list(APPEND compressed ${out})
+  endforeach()
 endforeach()
 file(WRITE ${CMAKE_BINARY_DIR}/dist/changelog
      "nutrobix (${PROJECT_VERSION}) unstable; urgency=medium\n\n"
@@ -41,8 +45,21 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/dist/changelog.gz
 list(APPEND compressed ${CMAKE_BINARY_DIR}/dist/changelog.gz)
 add_custom_target(nutrobix_compressed_docs ALL DEPENDS ${compressed})
 
-# copyright holds both licences (LICENSE and LICENSE-DATA.md of the sources).
-install(FILES ${CMAKE_BINARY_DIR}/dist/changelog.gz ${PROJECT_SOURCE_DIR}/dist/copyright
+# copyright holds both licences (LICENSE and LICENSE-DATA.md of the sources), the data's in
+# full: dist/copyright ends with the first line of the CC-BY-4.0 paragraph, and the legal code
+# follows in the copyright format (each line indented, a blank line as " .", none at the end).
+set(copyright ${CMAKE_BINARY_DIR}/dist/copyright)
+file(READ ${PROJECT_SOURCE_DIR}/dist/copyright copyright_head)
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE-CC-BY-4.0.txt legal_code)
+string(REGEX REPLACE "\n+$" "" legal_code "${legal_code}")
+string(REPLACE "\n" "\n " legal_code " ${legal_code}")
+# Twice, for blank lines that follow each other.
+string(REPLACE "\n \n" "\n .\n" legal_code "${legal_code}")
+string(REPLACE "\n \n" "\n .\n" legal_code "${legal_code}")
+file(WRITE ${copyright} "${copyright_head}${legal_code}\n")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/dist/copyright
+                                                               ${PROJECT_SOURCE_DIR}/LICENSE-CC-BY-4.0.txt)
+install(FILES ${CMAKE_BINARY_DIR}/dist/changelog.gz ${copyright}
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/doc/Benutzerhandbuch.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
         OPTIONAL)

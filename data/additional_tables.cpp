@@ -1,9 +1,10 @@
 // The additional tables' file operations.
 //
-// Appending writes the value record first and the name after it (a values file may hold
-// more records than its names file, never fewer), forces both to the disk, and cuts both
-// back when a write fails. Deleting rewrites the names file beside the old one and renames
-// it over (platform::ReplaceFiles), so that a failure leaves the old file whole.
+// Each runs while the caller holds the table's lock (LockAdditionalTable). Appending writes
+// the value record first and the name after it (a values file may hold more records than
+// its names file, never fewer), forces both to the disk, and cuts both back when a write
+// fails. Deleting rewrites the names file beside the old one and renames it over
+// (platform::ReplaceFiles), so that a failure leaves the old file whole.
 #include "data/additional_tables.h"
 
 #include <string>
@@ -17,13 +18,6 @@ AdditionalTableState Additional;
 
 namespace {
 
-// Finishes or undoes a replacement of the file that was interrupted (a kill, a power cut);
-// false while another program is replacing it right now.
-bool Settled(const Text255& file) {
-  return platform::RecoverReplacement(platform::FindExisting(file.view())) !=
-         platform::Recovery::kBusy;
-}
-
 std::string LoadedNames(ProductNumber last) {
   std::string bytes;
   for (std::size_t n = static_cast<std::size_t>(Foods.BaseProductCount) + 1;
@@ -34,10 +28,14 @@ std::string LoadedNames(ProductNumber last) {
 
 }  // namespace
 
+platform::PairAccess LockAdditionalTable(platform::TableLock& lock, platform::LockMode mode) {
+  return platform::LockTables(
+      lock, PairFiles(Additional.AdditionalNamesFile, Additional.AdditionalValuesFile), mode);
+}
+
 std::optional<std::int16_t> ReadAdditionalNames() {
   platform::RecordFile file;
   bool ok =
-      Settled(Additional.AdditionalNamesFile) && Settled(Additional.AdditionalValuesFile) &&
       platform::OpenRecordFile(file, Additional.AdditionalNamesFile.view(), sizeof(NameRecord),
                                platform::OpenMode::kRead) == platform::kIoOk;
   int i = Foods.ProductCount;

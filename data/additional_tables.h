@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "data/packed_value.h"
+#include "platform/files.h"
 #include "platform/text.h"
 
 namespace data {
@@ -27,17 +28,23 @@ extern AdditionalTableState Additional;
 // At most 999 - 645 entries fit into the name table.
 inline constexpr int kAdditionalSlots = 354;
 
-// Reads AdditionalNamesFile into NameTable entries ProductCount + 1 upwards, after settling
-// an interrupted replacement of the pair. The highest product number read, or nothing when
-// the file is missing, damaged, being replaced, or holds more names than there are places
-// (NameTable's entries above ProductCount are then not significant).
+// Takes the lock of the folder of the pair AdditionalNamesFile / AdditionalValuesFile
+// (platform::LockTables): shared to load it, exclusive from the check before an append or a
+// delete to its last write. Taking it settles an interrupted replacement of the pair.
+platform::PairAccess LockAdditionalTable(platform::TableLock& lock, platform::LockMode mode);
+
+// Reads AdditionalNamesFile into NameTable entries ProductCount + 1 upwards; the caller holds
+// the table's lock. The highest product number read, or nothing when the file is missing,
+// damaged, or holds more names than there are places (NameTable's entries above
+// ProductCount are then not significant).
 std::optional<std::int16_t> ReadAdditionalNames();
 // Opens AdditionalValuesFile for reading and writing as Foods.AdditionalValuesHandle.
 bool OpenAdditionalValuesFile();
 
 // The loaded table is still the one on disk: no replacement is under way, the values file
 // under its name is the one held open, and the names file holds the loaded names. A names
-// file that cannot be read at all is left to the write itself to report.
+// file that cannot be read at all is left to the write itself to report. Asked with the
+// table's exclusive lock held, the answer holds until the write is done.
 bool AdditionalTableUnchanged();
 
 enum class AppendOutcome { kStored, kValuesNotStored, kNameNotStored };

@@ -1,6 +1,8 @@
 // The nutrient catalogue: labels, prompts, units and daily amounts of the 30 slots.
 #include "data/catalogue.h"
 
+#include "data/reference_profiles.h"
+
 namespace data {
 
 using namespace platform::text_literals;
@@ -70,8 +72,22 @@ constexpr std::array<double, kSlotCount + 1> kDailyAmounts = {
 
 std::array<double, kSlotCount + 1> DailyDoseTable{};
 
+const std::array<double, kSlotCount + 1>& ProgramDailyAmounts() {
+  return kDailyAmounts;
+}
+
 void FillDailyDoseTable() {
-  DailyDoseTable = kDailyAmounts;
+  const ReferenceProfile& profile = ActiveReference();
+  for (std::size_t l = 0; l <= kSlotCount; ++l)
+    DailyDoseTable[l] = l == 0 ? 0.0 : profile.amounts[l].amount.value_or(1.0);
+}
+
+const Text255& ReportLabel(ReportLine line) {
+  return ActiveReference().labels[static_cast<std::size_t>(line)];
+}
+
+bool HasDailyAmount(ReportLine line) {
+  return ActiveReference().amounts[static_cast<std::size_t>(line)].amount.has_value();
 }
 
 std::string_view MenuTotalUnit(ReportLine line) {

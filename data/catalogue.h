@@ -26,18 +26,26 @@ struct CatalogueRow {
 // Rows 1..30; row 0 is unused so that the table is indexed by slot and report line.
 extern const std::array<CatalogueRow, kSlotCount + 1> NutrientCatalogue;
 
-// The daily amounts by report line (line 1: 2200 kcal, line 2: 9200 kJ, lines 4 and 5:
-// 1.0, which no computation reads). Filled once by FillDailyDoseTable at start-up.
+// The program's own daily amounts by report line (line 1: 2200 kcal, line 2: 9200 kJ, lines
+// 4 and 5: 1.0, which no computation reads), as its report labels print them.
+const std::array<double, kSlotCount + 1>& ProgramDailyAmounts();
+
+// The daily amounts of the chosen reference profile by report line (data/reference_profiles.h;
+// the program's own until another is chosen), 1.0 where the profile has none. Filled by
+// FillDailyDoseTable at start-up and when a profile is chosen.
 extern std::array<double, kSlotCount + 1> DailyDoseTable;
 void FillDailyDoseTable();
+
+// The label that starts menu report line `line` under the chosen profile: the nutrient and
+// its daily amount ("Eiweiß             50 g").
+const Text255& ReportLabel(ReportLine line);
 
 // The three-character unit written after a menu total of report line `line`.
 std::string_view MenuTotalUnit(ReportLine line);
 
-// Fat and carbohydrate have no daily amount, so their report lines carry no coverage.
-constexpr bool HasDailyAmount(ReportLine line) {
-  return line != 4 && line != 5;
-}
+// Whether the chosen profile has an amount for the line; a line without one carries no
+// coverage (the program's own table has none for fat and carbohydrate).
+bool HasDailyAmount(ReportLine line);
 
 inline constexpr double kKilojoulesPerKilocalorie = 4.184;
 

@@ -1,6 +1,9 @@
 // Loading the food files at start-up and reading value records.
 #include "data/food_files.h"
 
+#include <algorithm>
+#include <string>
+
 #include "platform/console.h"
 
 namespace data {
@@ -26,11 +29,74 @@ bool LoadInfoTexts() {
   return ok;
 }
 
+std::vector<std::filesystem::path> PairFiles(const Text255& names, const Text255& values) {
+  std::vector<std::filesystem::path> files;
+  for (const Text255& name : {names, values}) {
+    std::filesystem::path p = platform::FindExisting(name.view());
+    files.push_back(p.empty() ? std::filesystem::path(platform::Cp437ToUtf8(name.view())) : p);
+  }
+  return files;
+}
+
+std::vector<Text255> JournalRefusalLines(const platform::PairAccess& access) {
+  std::string said;  // UTF-8, the sentences one after the other
+  for (const platform::Settlement& s : access.settlements) {
+    const std::string journal = s.journal.string();
+    switch (s.outcome) {
+      case platform::Recovery::kCompleted:
+      case platform::Recovery::kRolledBack:
+        break;
+      case platform::Recovery::kForeign:
+        said += "Die Datei " + journal + " gehört dem Benutzer " + s.owner +
+                ": seine Ersetzung der Tabelle wurde unterbrochen. Lädt er die Tabelle einmal, " +
+                "ist sie wieder ganz; bis dahin bleibt sie ungeladen. ";
+        break;
+      case platform::Recovery::kDamaged:
+        said += "Die Datei " + journal + " ist kein gültiges Ersetzungsprotokoll" +
+                (s.line > 0 ? " (Zeile " + std::to_string(s.line) + ")" : "") +
+                ". Bitte prüfen Sie die Tabelle und entfernen Sie die Datei danach; bis dahin " +
+                "bleibt die Tabelle ungeladen. ";
+        break;
+      case platform::Recovery::kFailed:
+        said += "Die unterbrochene Ersetzung in " + journal +
+                " ließ sich nicht vollenden; sie wird beim nächsten Laden wieder versucht. ";
+        break;
+    }
+  }
+  // Cut into lines of the main window at blanks, a longer word (a path) where it must.
+  constexpr std::size_t kWidth = 72;
+  std::vector<Text255> lines;
+  std::string line;
+  const std::string text = platform::Utf8ToCp437(said);
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t end = std::min(text.find(' ', pos), text.size());
+    std::string word = text.substr(pos, end - pos);
+    pos = end + 1;
+    while (!word.empty()) {
+      if (!line.empty() && line.size() + 1 + word.size() > kWidth) {
+        lines.emplace_back(line);
+        line.clear();
+      }
+      const std::size_t room = kWidth - (line.empty() ? 0 : line.size() + 1);
+      line += (line.empty() ? "" : " ") + word.substr(0, room);
+      word.erase(0, room);
+    }
+  }
+  if (!line.empty()) lines.emplace_back(line);
+  return lines;
+}
+
+bool LockBaseTables(platform::TableLock& lock) {
+  const auto access = platform::LockTables(lock, PairFiles("PRONAMEN.DAT"_cp, "PROWERTE.DAT"_cp),
+                                           platform::LockMode::kShared);
+  if (access.rc == platform::kIoOk) return true;
+  if (access.rc == platform::kIoSharingViolation)
+    StartupFailure("Die Datei PRONAMEN.DAT wird gerade von einem anderen Programm benutzt!"_cp);
+  for (const Text255& line : JournalRefusalLines(access)) StartupFailure(line);
+  return false;
+}
+
 bool LoadBaseNames() {
-  // A replacement of the pair by the table tool that was interrupted is finished or undone
-  // first, so that the names and the values read are of one build.
-  for (const char* name : {"PRONAMEN.DAT", "PROWERTE.DAT"})
-    platform::RecoverReplacement(platform::FindExisting(name));
   platform::RecordFile file;
   bool ok = platform::OpenRecordFile(file, "PRONAMEN.DAT", sizeof(NameRecord),
                                      platform::OpenMode::kRead) == platform::kIoOk;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "data/packed_value.h"
 #include "platform/files.h"
@@ -37,10 +38,21 @@ extern FoodTables Foods;
 
 // The start-up loaders. Each writes its one line on the text screen when it fails
 // ("Die Datei ... existiert nicht, oder ist defekt!") and returns false; the caller then
-// ends the program.
+// ends the program. The base names and values are read while the caller holds the lock of
+// their folder (LockBaseTables), so that they are of one build.
 bool LoadInfoTexts();
 bool LoadBaseNames();
 bool OpenBaseValues();
+// Takes the shared lock of the base pair's folder, which settles an interrupted replacement
+// of the pair first. When another program holds it for too long, or a journal is left
+// alone, the lines that say so (and what to do) go on the text screen and the result is false.
+bool LockBaseTables(platform::TableLock& lock);
+// The files of a pair as the programs find them: the existing file of the name (in any case),
+// else the name itself.
+std::vector<std::filesystem::path> PairFiles(const Text255& names, const Text255& values);
+// What the user reads when a journal of a pair was left alone (platform::LockTables): which
+// file it is, why, and what to do, in lines of at most 72 characters (the main window).
+std::vector<Text255> JournalRefusalLines(const platform::PairAccess& access);
 void CloseBaseValues();
 
 // Fills ValueBuffer with the record of product n and returns true. Returns false, with

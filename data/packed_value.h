@@ -38,8 +38,10 @@ double DecodeWord(PackedValue word);
 // The amount at `slot` of the shared ValueBuffer, which ReadValueRecord filled just before.
 double DecodeValue(ValueSlot slot);
 
-// The largest amount that has an encoding lies below this bound (1023 x 100 = 102 300
-// is the largest value stored).
+// The largest amount stored: mantissa 1023 at the highest exponent.
+inline constexpr double kLargestStoredValue = 1023 * 100.0;
+// The largest amount that has an encoding lies below this bound (it rounds to
+// kLargestStoredValue).
 inline constexpr double kEncodeLimit = 102350.0;
 // Packs a non-negative amount with three significant digits. Amounts of kEncodeLimit or
 // more, negative ones and NaN have no encoding: the result is empty.

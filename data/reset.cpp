@@ -4,6 +4,7 @@
 #include "data/additional_tables.h"
 #include "data/catalogue.h"
 #include "data/food_files.h"
+#include "data/reference_profiles.h"
 
 namespace data {
 
@@ -13,6 +14,7 @@ void ResetDataState() {
   Foods = FoodTables{};
   Additional = AdditionalTableState{};
   DailyDoseTable = {};
+  ChosenReference = ReferenceProfile{};
 }
 
 }  // namespace data

@@ -59,7 +59,7 @@ double Coverage(data::ReportLine line, double amount) {
 
 Text255 MenuLineText(data::ReportLine line, double slotTotal) {
   const double amount = LineAmount(line, slotTotal);
-  Text255 text = data::NutrientCatalogue[static_cast<std::size_t>(line)].reportLabel;
+  Text255 text = data::ReportLabel(line);
   text += kColumnGap;
   text += FixedField(amount);
   text += data::MenuTotalUnit(line);

@@ -28,6 +28,11 @@ std::string UsageText();
 // text on stderr.
 int Usage();
 
+// Ends the standard output after a command: flushes and closes it. When a write to it failed
+// (a full disk, a file-size limit, a reader that left, no stdout at all), says so in German
+// on stderr and returns 1, whatever the command returned; else returns `rc`.
+int EndStandardOutput(int rc);
+
 // The commands on table pairs and the BLS extract (nutrotab/table_commands.cpp).
 int RunBuild(const std::vector<std::string>& args);
 int RunExport(const std::vector<std::string>& args);
@@ -42,5 +47,15 @@ int RunReport(const std::vector<std::string>& args);
 int RunCompute(const std::vector<std::string>& args);
 int RunDay(const std::vector<std::string>& args);
 int RunRank(const std::vector<std::string>& args);
+int RunReferenz(const std::vector<std::string>& args);
+
+// The commands on single foods (nutrotab/food_commands.cpp).
+int RunSuche(const std::vector<std::string>& args);
+int RunZeige(const std::vector<std::string>& args);
+
+// The nutrition label of a recipe and the sources of a menu's figures
+// (nutrotab/label_commands.cpp).
+int RunLabel(const std::vector<std::string>& args);
+int RunProvenance(const std::vector<std::string>& args);
 
 }  // namespace nutrotab

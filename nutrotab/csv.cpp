@@ -3,11 +3,26 @@
 #include "nutrotab/csv.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/text.h"
 
 namespace nutrotab {
+
+namespace {
+
+bool IsControlByte(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b < 32 || b == 127;
+}
+
+// What a cell may begin with that a spreadsheet takes as the start of a formula (=, +, -, @),
+// or that hides one (TAB, CR); and the guard itself, so that a text beginning with ' also
+// comes back whole.
+constexpr std::string_view kGuardedStarts = "=+-@\t\r'";
+
+}  // namespace
 
 std::vector<CsvRecord> ParseCsv(std::string_view text, char separator) {
   std::vector<CsvRecord> records;
@@ -83,11 +98,39 @@ std::optional<std::string> ExactCp437(std::string_view utf8) {
   return cp;
 }
 
+bool HasControlByte(std::string_view s) {
+  return std::any_of(s.begin(), s.end(), IsControlByte);
+}
+
+std::string EscapeControls(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (IsControlByte(c)) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X",
+                    static_cast<unsigned>(static_cast<unsigned char>(c)));
+      out += buf;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 std::string CsvField(const std::string& s) {
-  if (s.find_first_of(";\"\r\n") == std::string::npos) return s;
+  std::string text = EscapeControls(s);
+  if (!text.empty() && kGuardedStarts.find(text.front()) != std::string_view::npos)
+    text.insert(0, 1, '\'');
+  if (text.find_first_of(";\"") == std::string::npos) return text;
   std::string q = "\"";
-  for (char c : s) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+  for (char c : text) q += c == '"' ? std::string("\"\"") : std::string(1, c);
   return q + "\"";
+}
+
+std::string CsvFieldText(std::string_view cell) {
+  if (cell.size() >= 2 && cell[0] == '\'' && kGuardedStarts.find(cell[1]) != std::string_view::npos)
+    cell.remove_prefix(1);
+  return std::string(cell);
 }
 
 std::string GermanDecimals(double v, int places) {
@@ -101,6 +144,50 @@ std::string GermanNumber(double v) {
   while (!s.empty() && s.back() == '0') s.pop_back();
   if (!s.empty() && s.back() == ',') s.pop_back();
   return s;
+}
+
+std::size_t TextWidth(std::string_view utf8) {
+  return static_cast<std::size_t>(
+      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+std::string PadRight(std::string_view utf8, std::size_t width) {
+  std::string out(utf8);
+  for (std::size_t w = TextWidth(utf8); w < width; ++w) out += ' ';
+  return out;
+}
+
+std::string PadLeft(std::string_view utf8, std::size_t width) {
+  std::string out;
+  for (std::size_t w = TextWidth(utf8); w < width; ++w) out += ' ';
+  return out + std::string(utf8);
+}
+
+std::string Wrapped(std::string_view utf8, std::size_t width, std::string_view first,
+                    std::string_view next) {
+  std::string out, line(first);
+  std::size_t used = TextWidth(first), words = 0;
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    const std::size_t end = std::min(utf8.find(' ', pos), utf8.size());
+    const std::string_view word = utf8.substr(pos, end - pos);
+    pos = end + 1;
+    if (word.empty()) continue;
+    if (words > 0 && used + 1 + TextWidth(word) > width) {
+      out += line + "\n";
+      line = next;
+      used = TextWidth(next);
+      words = 0;
+    }
+    if (words > 0) {
+      line += ' ';
+      ++used;
+    }
+    line += word;
+    used += TextWidth(word);
+    ++words;
+  }
+  return out + line + "\n";
 }
 
 std::optional<double> ParseGermanNumber(const std::string& text, std::string& problem) {

@@ -13,6 +13,7 @@
 #include "editor/totals.h"
 #include "editor/typed_numbers.h"
 #include "nutrotab/csv.h"
+#include "nutrotab/food_search.h"
 #include "nutrotab/report_reading.h"
 #include "nutrotab/table_pairs.h"
 #include "platform/console.h"
@@ -22,6 +23,7 @@ namespace nutrotab {
 
 namespace {
 
+using namespace platform::text_literals;
 using platform::Cp437ToUtf8;
 using platform::Text255;
 using platform::Utf8ToCp437;
@@ -37,8 +39,7 @@ std::multimap<std::string, data::ProductNumber> FoodsByShownName() {
 // Menu report line 1..30 for the total of its slot, as the line shows it.
 ReportNutrient MenuNutrient(data::ReportLine line, double slotTotal) {
   ReportNutrient n;
-  std::tie(n.name, n.dailyText) =
-      SplitLabel(data::NutrientCatalogue[static_cast<std::size_t>(line)].reportLabel.view());
+  std::tie(n.name, n.dailyText) = SplitLabel(data::ReportLabel(line).view());
   const editor::LineFigures figures = editor::MenuLineFigures(line, slotTotal);
   n.amount = figures.amount;
   n.coverage = figures.coverage;
@@ -59,10 +60,42 @@ Report MenuReport(const editor::EditorContents& menu, const std::vector<Text255>
     r.nutrients[static_cast<std::size_t>(l)] =
         MenuNutrient(l, menu.Values[static_cast<std::size_t>(editor::SlotOfLine(l))]);
   for (const Text255& line : text) r.lines.emplace_back(line.view());
+  r.reference = data::ActiveReference();
   return r;
 }
 
+// A BLS code as the extract writes them: a letter, a digit and five letters or digits.
+bool IsBlsCode(std::string_view s) {
+  const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (s.size() != 7 || !letter(s[0]) || !digit(s[1])) return false;
+  return std::all_of(s.begin() + 2, s.end(), [&](char c) { return letter(c) || digit(c); });
+}
+
+std::string UpperCaseAscii(std::string_view s) {
+  std::string up(s);
+  for (char& c : up)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return up;
+}
+
+// The profile a saved menu is compared under, while it lives; then the chosen one again.
+struct UsingReference {
+  data::ReferenceProfile chosen;
+  explicit UsingReference(const data::ReferenceProfile& profile) : chosen(data::ActiveReference()) {
+    data::ChooseReference(profile);
+  }
+  UsingReference(const UsingReference&) = delete;
+  UsingReference& operator=(const UsingReference&) = delete;
+  ~UsingReference() { data::ChooseReference(chosen); }
+};
+
 }  // namespace
+
+std::string NumberedName(data::ProductNumber product) {
+  return ShownUtf8(
+      (platform::RightAligned(product, 5) + ". " + editor::ShownFoodName(product)).view());
+}
 
 editor::EditorContents MenuOf(std::span<const editor::Ingredient> ingredients,
                               const Text255& name) {
@@ -77,6 +110,21 @@ Outcome LoadFoods(const std::optional<std::pair<fs::path, fs::path>>& table) {
   data::Foods = data::FoodTables{};
   data::Additional = data::AdditionalTableState{};
   data::FillDailyDoseTable();
+  if (table) {
+    data::Additional.AdditionalNamesFile = Text255(Utf8ToCp437(table->first.string()));
+    data::Additional.AdditionalValuesFile = Text255(Utf8ToCp437(table->second.string()));
+  }
+  // Both pairs are read under their folders' shared locks, so that each is of one
+  // replacement; the values files stay open, so that they stay so.
+  Outcome locked;
+  platform::TableLock lock;
+  std::vector<fs::path> files = data::PairFiles("PRONAMEN.DAT"_cp, "PROWERTE.DAT"_cp);
+  if (table) {
+    for (const fs::path& f : data::PairFiles(data::Additional.AdditionalNamesFile,
+                                             data::Additional.AdditionalValuesFile))
+      files.push_back(f);
+  }
+  if (!LockPair(lock, files, platform::LockMode::kShared, locked)) return locked;
   // The loaders write their failure on the text screen; here it goes to the caller.
   std::string said;
   platform::console::SetCapture(&said);
@@ -86,10 +134,8 @@ Outcome LoadFoods(const std::optional<std::pair<fs::path, fs::path>>& table) {
   // The totals read a record for every value of every food: the tables are read once, whole.
   // A file that cannot be read so is read record by record, with the same results.
   platform::HoldInMemory(data::Foods.BaseValuesFile);
-  if (!table) return {};
+  if (!table) return locked;
   // The names are read as the program reads them; the values are only read here.
-  data::Additional.AdditionalNamesFile = Text255(Utf8ToCp437(table->first.string()));
-  data::Additional.AdditionalValuesFile = Text255(Utf8ToCp437(table->second.string()));
   const auto last = data::ReadAdditionalNames();
   const auto defect = [](const fs::path& file) {
     return Refused("Datei " + file.string() + " existiert nicht, oder ist defekt!");
@@ -102,7 +148,7 @@ Outcome LoadFoods(const std::optional<std::pair<fs::path, fs::path>>& table) {
   platform::HoldInMemory(data::Foods.AdditionalValuesHandle);
   data::Foods.ProductCount = *last;
   data::StampEntries(static_cast<data::ProductNumber>(data::Foods.BaseProductCount + 1), *last);
-  return {};
+  return locked;
 }
 
 void UnloadFoods() {
@@ -111,6 +157,15 @@ void UnloadFoods() {
 }
 
 Outcome ReadMenuList(std::string_view list, std::vector<editor::Ingredient>& ingredients) {
+  std::vector<ListedFood> foods;
+  Outcome o = ReadFoodList(list, nullptr, foods);
+  ingredients.clear();
+  for (const ListedFood& f : foods) ingredients.push_back(f.ingredient);
+  return o;
+}
+
+Outcome ReadFoodList(std::string_view list, const Extract* extract,
+                     std::vector<ListedFood>& ingredients) {
   Outcome o;
   o.ok = true;
   ingredients.clear();
@@ -146,7 +201,14 @@ Outcome ReadMenuList(std::string_view list, std::vector<editor::Ingredient>& ing
     }
     const std::string cp437 = Utf8ToCp437(food);
     data::ProductNumber product = 0;
-    if (const auto number = editor::ParseWholeNumber(cp437)) {
+    std::string blsCode;
+    if (extract && IsBlsCode(food)) {
+      blsCode = UpperCaseAscii(food);
+      if (!FindBlsFood(*extract, blsCode)) {
+        o.lines.push_back(at + "den BLS-Code " + blsCode + " gibt es im BLS-Auszug nicht");
+        good = false;
+      }
+    } else if (const auto number = editor::ParseWholeNumber(cp437)) {
       if (*number < 1 || *number > data::Foods.ProductCount) {
         o.lines.push_back(at + "es gibt kein Lebensmittel Nummer " + std::to_string(*number) +
                           " (1 bis " + std::to_string(data::Foods.ProductCount) + ")");
@@ -159,33 +221,30 @@ Outcome ReadMenuList(std::string_view list, std::vector<editor::Ingredient>& ing
                         "“ muss 1 bis 39 Zeichen haben");
       good = false;
     } else {
-      // The stored names are searched as they stand; only the search text is folded, as
-      // in the program's listing.
-      const Text255 folded = data::FoldName(cp437);
-      std::vector<data::ProductNumber> matches;
-      for (data::ProductNumber n = 1; n <= data::Foods.ProductCount; ++n)
-        if (data::NameText(data::Foods.NameTable[static_cast<std::size_t>(n)])
-                .view()
-                .find(folded.view()) != std::string_view::npos)
-          matches.push_back(n);
-      if (matches.empty()) {
+      // The forgiving search; a food whose name equals the text is taken even when other
+      // names contain it.
+      const auto matches = SearchFoods(food);
+      const auto meant = TheFoodMeant(matches);
+      if (matches.empty() || matches.front().rank == MatchRank::kOneLetterOff) {
         o.lines.push_back(at + "kein Lebensmittel enthält „" + EscapeControls(food) + "“");
+        if (!matches.empty()) o.lines.push_back("  ähnlich geschrieben:");
+        for (const auto& m : matches) o.lines.push_back(NumberedName(m.product));
         good = false;
-      } else if (matches.size() > 1) {
+      } else if (!meant) {
         o.lines.push_back(at + "„" + EscapeControls(food) + "“ passt auf " +
                           std::to_string(matches.size()) +
                           " Lebensmittel; bitte die Nummer angeben:");
-        for (auto n : matches)
-          o.lines.push_back(
-              ShownUtf8((platform::RightAligned(n, 5) + ". " + editor::ShownFoodName(n)).view()));
+        for (const auto& m : matches) o.lines.push_back(NumberedName(m.product));
         good = false;
       } else {
-        product = matches.front();
+        product = *meant;
       }
     }
     if (good)
-      ingredients.push_back(
-          {product, static_cast<std::int16_t>(*grams), data::ProductStamp(product)});
+      ingredients.push_back({lineNo,
+                             {product, static_cast<std::int16_t>(*grams),
+                              product != 0 ? data::ProductStamp(product) : 0u},
+                             blsCode});
     else
       ingredients.push_back({});  // keeps the count of lines for the limit
   }
@@ -214,58 +273,82 @@ Outcome ComputeMenu(const std::vector<editor::Ingredient>& ingredients, std::str
   return {};
 }
 
+Outcome RecomputeSavedMenu(std::string_view shown, std::string_view bytes,
+                           std::vector<editor::Ingredient>& ingredients, ComputedMenu& computed,
+                           bool& savedWithOtherValues) {
+  ingredients.clear();
+  savedWithOtherValues = false;
+  std::string problem;
+  const auto menu = ParseReport(bytes, problem);
+  if (!menu)
+    return Refused(std::string(shown) + " ist kein gespeicherter Bericht von Nutrobix (" + problem +
+                   ")");
+  if (menu->kind != ReportKind::kMenu)
+    return Refused(std::string(shown) + " ist kein Menü, sondern ein Produkt");
+  Outcome o;
+  const auto byName = FoodsByShownName();
+  for (const auto& ing : menu->ingredients) {
+    const auto found = byName.count(ing.name);
+    if (found != 1) {
+      o.lines.push_back(std::string(shown) + ": die Zutat „" + ShownUtf8(ing.name) + "“ " +
+                        (found == 0 ? "gibt es in den geladenen Tabellen nicht"
+                                    : "steht mehrmals in den geladenen Tabellen"));
+      continue;
+    }
+    const data::ProductNumber n = byName.find(ing.name)->second;
+    ingredients.push_back({n, static_cast<std::int16_t>(ing.grams), data::ProductStamp(n)});
+  }
+  if (!o.lines.empty()) {
+    o.ok = false;
+    ingredients.clear();
+    return o;
+  }
+  // The menu as the program would save it today, with the profile it was saved with.
+  editor::EditorContents today = MenuOf(ingredients, Text255(menu->name));
+  const UsingReference saved(menu->reference);
+  const auto text = editor::BuildReportText(today);
+  if (!text)
+    return Refused(std::string(shown) +
+                   ": Die Werte eines Produktes konnten nicht gelesen werden.");
+  computed.report = MenuReport(today, *text);
+  computed.fileBytes = editor::ReportFileBytes(*text);
+  savedWithOtherValues = computed.fileBytes != bytes;
+  return o;
+}
+
 Outcome SumMenus(const std::vector<std::pair<std::string, std::string>>& files, int days,
-                 Report& day) {
+                 Report& day, std::vector<editor::Ingredient>* joined) {
   Outcome o;
   std::vector<editor::Ingredient> all;
   const auto byName = FoodsByShownName();
   day = Report{};
   day.kind = ReportKind::kDay;
+  day.reference = data::ActiveReference();
   day.days = days;
   for (const auto& [file, bytes] : files) {
     const std::string shown = EscapeControls(file);
-    std::string problem;
-    const auto menu = ParseReport(bytes, problem);
-    if (!menu) {
-      o.lines.push_back(shown + " ist kein gespeicherter Bericht von Nutrobix (" + problem + ")");
-      continue;
-    }
-    if (menu->kind != ReportKind::kMenu) {
-      o.lines.push_back(shown + " ist kein Menü, sondern ein Produkt");
-      continue;
-    }
     std::vector<editor::Ingredient> ingredients;
-    for (const auto& ing : menu->ingredients) {
-      const auto found = byName.count(ing.name);
-      if (found != 1) {
-        o.lines.push_back(shown + ": die Zutat „" + ShownUtf8(ing.name) + "“ " +
-                          (found == 0 ? "gibt es in den geladenen Tabellen nicht"
-                                      : "steht mehrmals in den geladenen Tabellen"));
-        continue;
-      }
-      const data::ProductNumber n = byName.find(ing.name)->second;
-      ingredients.push_back({n, static_cast<std::int16_t>(ing.grams), data::ProductStamp(n)});
-    }
-    if (ingredients.size() != menu->ingredients.size()) continue;
-    // The menu as the program would save it today: a file saved with other values is said.
-    editor::EditorContents today = MenuOf(ingredients, Text255(menu->name));
-    const auto text = editor::BuildReportText(today);
-    if (!text) {
-      o.lines.push_back(shown + ": Die Werte eines Produktes konnten nicht gelesen werden.");
+    ComputedMenu menu;
+    bool otherValues = false;
+    const Outcome read = RecomputeSavedMenu(shown, bytes, ingredients, menu, otherValues);
+    if (!read.ok) {
+      o.lines.insert(o.lines.end(), read.lines.begin(), read.lines.end());
       continue;
     }
-    if (editor::ReportFileBytes(*text) != bytes)
+    if (otherValues)
       o.notes.push_back("Hinweis: " + shown +
                         " wurde mit anderen Werten gespeichert, als die Tabellen heute geben; "
                         "summiert werden die heutigen.");
     all.insert(all.end(), ingredients.begin(), ingredients.end());
-    day.sources.push_back(shown + ": " + ShownUtf8(menu->name) + " (" +
-                          std::to_string(menu->ingredients.size()) + " Zutaten)");
+    day.meals.push_back({menu.report.name, menu.report.ingredients});
+    day.sources.push_back(shown + ": " + ShownUtf8(menu.report.name) + " (" +
+                          std::to_string(ingredients.size()) + " Zutaten)");
   }
   if (!o.lines.empty()) {
     o.ok = false;
     return o;
   }
+  if (joined) *joined = all;
   // The editor's totals pass over the joined ingredients, 100 at a time.
   std::array<double, data::kSlotCount + 1> totals{};
   for (std::size_t first = 0; first < all.size(); first += editor::MaxIngredients) {

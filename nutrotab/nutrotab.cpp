@@ -35,14 +35,11 @@ int Run(const std::vector<std::string>& args) {
   return nutrotab::Usage();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  platform::TreatFileSizeLimitAsWriteFault();
-  // The last resort: every refusal the tool knows of is an Outcome, so an exception here is a
-  // fault of the tool; it still ends with a message and exit code 1, never with an abort.
+// The last resort: every refusal the tool knows of is an Outcome, so an exception here is a
+// fault of the tool; it still ends with a message and exit code 1, never with an abort.
+int RunGuarded(const std::vector<std::string>& args) {
   try {
-    return Run({argv + 1, argv + argc});
+    return Run(args);
   } catch (const std::bad_alloc&) {
     std::cerr << "nutrotab: nicht genug Speicher\n";
   } catch (const std::exception& e) {
@@ -51,4 +48,12 @@ int main(int argc, char** argv) {
     std::cerr << "nutrotab: unerwarteter Fehler\n";
   }
   return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::TreatFileSizeLimitAsWriteFault();
+  // Every command's output is checked here, once: a cut backup is never reported as done.
+  return nutrotab::EndStandardOutput(RunGuarded({argv + 1, argv + argc}));
 }

@@ -21,6 +21,10 @@ std::pair<std::string, std::string> SplitLabel(std::string_view cp437Label) {
           platform::Cp437ToUtf8(Trim(cp437Label.substr(gap)))};
 }
 
+bool NamesReference(const Report& report) {
+  return !data::IsProgramProfile(report.reference);
+}
+
 std::string ShownUtf8(std::string_view cp437) {
   return EscapeControls(platform::Cp437ToUtf8(cp437));
 }

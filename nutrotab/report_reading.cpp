@@ -1,6 +1,7 @@
 // Saved reports read back line by line against the texts the report model writes.
 #include "nutrotab/report_reading.h"
 
+#include <algorithm>
 #include <tuple>
 
 #include "editor/editor_contents.h"
@@ -42,18 +43,19 @@ bool Consume(std::string_view s, std::size_t& pos, std::string_view text) {
   return true;
 }
 
-// A menu report line: label, gap, amount, unit, and for lines with a daily amount the gap,
-// the coverage and " %".
-std::optional<ReportNutrient> ParseMenuLine(std::string_view s, data::ReportLine line) {
-  const auto& row = data::NutrientCatalogue[static_cast<std::size_t>(line)];
+// A menu report line of a report saved with `profile`: its label, gap, amount, unit, and
+// for lines with a daily amount the gap, the coverage and " %".
+std::optional<ReportNutrient> ParseMenuLine(std::string_view s, data::ReportLine line,
+                                            const data::ReferenceProfile& profile) {
+  const platform::Text255& label = profile.labels[static_cast<std::size_t>(line)];
   std::size_t pos = 0;
-  if (!Consume(s, pos, row.reportLabel.view()) || !Consume(s, pos, kGap)) return std::nullopt;
+  if (!Consume(s, pos, label.view()) || !Consume(s, pos, kGap)) return std::nullopt;
   const auto amount = ReadFixedField(s, pos);
   if (!amount || !Consume(s, pos, data::MenuTotalUnit(line))) return std::nullopt;
   ReportNutrient n;
-  std::tie(n.name, n.dailyText) = SplitLabel(row.reportLabel.view());
+  std::tie(n.name, n.dailyText) = SplitLabel(label.view());
   n.amount = *amount;
-  if (data::HasDailyAmount(line)) {
+  if (profile.amounts[static_cast<std::size_t>(line)].amount) {
     if (!Consume(s, pos, kGap)) return std::nullopt;
     const auto coverage = ReadFixedField(s, pos);
     if (!coverage || !Consume(s, pos, " %")) return std::nullopt;
@@ -76,7 +78,7 @@ std::optional<ReportNutrient> ParseProductLine(std::string_view s, data::ReportL
     return n;
   }
   // Slots 2..30 hold what menu lines 2..30 show: the same nutrients, units and daily amounts.
-  std::tie(n.name, n.dailyText) = SplitLabel(row.reportLabel.view());
+  std::tie(n.name, n.dailyText) = SplitLabel(data::ReportLabel(line).view());
   if (data::HasDailyAmount(line)) n.coverage = editor::Coverage(line, n.amount);
   return n;
 }
@@ -130,6 +132,7 @@ std::optional<Report> ParseReport(std::string_view bytes, std::string& problem) 
   at = editor::kFirstIngredientLine;
   if (is(at, kProductHeader)) {
     r.kind = ReportKind::kProduct;
+    r.reference = data::ActiveReference();
     if (!is(at + 1, "")) return wrong(at + 1);
     at += 2;
     for (data::ReportLine l = 1; l <= data::kSlotCount; ++l, ++at) {
@@ -151,16 +154,48 @@ std::optional<Report> ParseReport(std::string_view bytes, std::string& problem) 
       if (!is(at, text)) return wrong(at);
       ++at;
     }
-    for (data::ReportLine l = 1; l <= data::kSlotCount; ++l, ++at) {
-      if (at >= lines.size()) return wrong(at);
-      const auto n = ParseMenuLine(lines[at], l);
-      if (!n) return wrong(at);
-      r.nutrients[static_cast<std::size_t>(l)] = *n;
-    }
+    // The labels name the profile the menu was saved with: the chosen one or one of the
+    // built-in ones. Where none fits, the one read farthest says which line is wrong.
+    std::size_t farthest = at;
+    auto readWith = [&](const data::ReferenceProfile& profile) {
+      std::size_t line = at;
+      for (data::ReportLine l = 1; l <= data::kSlotCount; ++l, ++line) {
+        const auto n = line < lines.size() ? ParseMenuLine(lines[line], l, profile) : std::nullopt;
+        if (!n) {
+          farthest = std::max(farthest, line);
+          return false;
+        }
+        r.nutrients[static_cast<std::size_t>(l)] = *n;
+      }
+      r.reference = profile;
+      at = line;
+      return true;
+    };
+    bool read = readWith(data::ActiveReference());
+    if (!read)
+      for (const data::ReferenceProfile& profile : data::BuiltInProfiles())
+        if ((read = readWith(profile))) break;
+    if (!read) return wrong(farthest);
   }
   if (at != lines.size()) return wrong(at);
   r.lines = std::move(lines);
   return r;
+}
+
+void CompareAnew(Report& report) {
+  if (report.kind == ReportKind::kMenu) {
+    const std::size_t first = report.lines.size() - data::kSlotCount;
+    for (data::ReportLine l = 1; l <= data::kSlotCount; ++l) {
+      ReportNutrient& n = report.nutrients[static_cast<std::size_t>(l)];
+      // The line's slot total: line 1 shows the kilocalories of the kilojoules.
+      const double slotTotal = l == 1 ? n.amount * data::kKilojoulesPerKilocalorie : n.amount;
+      n.dailyText = SplitLabel(data::ReportLabel(l).view()).second;
+      n.coverage = editor::MenuLineFigures(l, slotTotal).coverage;
+      report.lines[first + static_cast<std::size_t>(l) - 1] =
+          editor::MenuLineText(l, slotTotal).view();
+    }
+  }
+  report.reference = data::ActiveReference();
 }
 
 }  // namespace nutrotab

@@ -68,6 +68,26 @@ constexpr std::array<double, kSlotCount + 1> kPlausibleLimits = {
     150,  100000, 300,    300,    5000,   150,   20000, 100,   1000,
 };
 
+// The slots of a list of BLS column names (separated by blanks or commas) under `under`;
+// an unknown name is said in `problems`.
+std::vector<int> ColumnSlots(std::string list, std::string_view under, const std::string& row,
+                             std::vector<std::string>& problems) {
+  std::replace(list.begin(), list.end(), ',', ' ');
+  std::vector<int> slots;
+  std::size_t pos = 0;
+  while (pos < list.size()) {
+    const std::size_t end = std::min(list.find(' ', pos), list.size());
+    const std::string col = list.substr(pos, end - pos);
+    pos = end + 1;
+    if (col.empty()) continue;
+    if (const auto slot = SlotOfColumn(col))
+      slots.push_back(*slot);
+    else
+      problems.push_back(row + "unbekannte Spalte \"" + col + "\" unter " + std::string(under));
+  }
+  return slots;
+}
+
 }  // namespace
 
 double PlausibleLimit(data::ValueSlot slot) {
@@ -99,7 +119,10 @@ bool LoadExtract(const fs::path& csv, Extract& extract, std::string& error) {
     return it->second;
   };
   const auto code = column("bls_code"), name = column("name_de"), alcohol = column("alcohol");
-  const auto cholesterol = column("cholesterol");  // optional: only some rules read it
+  // Optional: only the rules read cholesterol and water, only a declaration the other two;
+  // an extract without them is judged by less.
+  const auto cholesterol = column("cholesterol"), water = column("water");
+  const auto saturatedFat = column("saturated_fat"), sugar = column("sugar");
   if (!code || !name || !alcohol) {
     error = "BLS-Auszug: Spalte bls_code, name_de oder alcohol fehlt";
     return false;
@@ -114,6 +137,12 @@ bool LoadExtract(const fs::path& csv, Extract& extract, std::string& error) {
     index[s] = *c;
   }
   extract.foods.clear();
+  extract.hasDeclarationColumns = saturatedFat && sugar;
+  const auto optionalValue = [](const std::vector<std::string>& fields,
+                                std::optional<std::size_t> at) -> std::optional<double> {
+    if (!at || fields[*at].empty()) return std::nullopt;
+    return std::strtod(fields[*at].c_str(), nullptr);
+  };
   for (std::size_t r = 1; r < records.size(); ++r) {
     const auto& f = records[r].fields;
     if (f.size() != records[0].fields.size()) {
@@ -128,11 +157,14 @@ bool LoadExtract(const fs::path& csv, Extract& extract, std::string& error) {
       const std::string& v = f[index[s]];
       if (!v.empty()) food.slots[s] = std::strtod(v.c_str(), nullptr) * kSlotSources[s].factor;
     }
-    if (!f[*alcohol].empty()) food.alcohol = std::strtod(f[*alcohol].c_str(), nullptr);
-    if (cholesterol && !f[*cholesterol].empty())
-      food.cholesterol = std::strtod(f[*cholesterol].c_str(), nullptr);
+    food.alcohol = optionalValue(f, alcohol);
+    food.cholesterol = optionalValue(f, cholesterol);
+    food.saturatedFat = optionalValue(f, saturatedFat);
+    food.sugar = optionalValue(f, sugar);
+    food.water = optionalValue(f, water);
     extract.foods.push_back(std::move(food));
   }
+  extract.medians = MediansOf(extract.foods);
   return true;
 }
 
@@ -153,14 +185,18 @@ std::vector<const BlsFood*> SearchBls(const Extract& extract, std::string_view t
   return found;
 }
 
-data::ValueRecord BlsValueRecord(const BlsFood& food, const std::vector<int>& leftOut,
-                                 std::vector<int>* implausible) {
+data::ValueRecord BlsValueRecord(const BlsFood& food, const GroupMedians& medians,
+                                 const ValueChoice& choice, std::vector<int>* implausible) {
   data::ValueRecord record;
-  const auto doubts = DoubtfulValues(food);
+  const auto doubts = DoubtfulValues(food, medians);
+  const auto listed = [](const std::vector<int>& slots, int s) {
+    return std::find(slots.begin(), slots.end(), s) != slots.end();
+  };
   for (int s = 1; s <= kSlotCount; ++s) {
     const auto& v = food.slots[s];
-    if (!v || std::find(leftOut.begin(), leftOut.end(), s) != leftOut.end()) continue;
+    if (!v || listed(choice.leftOut, s)) continue;
     const bool doubted =
+        !listed(choice.kept, s) &&
         std::any_of(doubts.begin(), doubts.end(), [&](const Doubt& d) { return d.slot == s; });
     const auto word = *v <= kPlausibleLimits[s] && !doubted ? data::EncodeValue(*v) : std::nullopt;
     if (!word) {
@@ -170,6 +206,20 @@ data::ValueRecord BlsValueRecord(const BlsFood& food, const std::vector<int>& le
     data::SetSlotWord(record, s, *word);
   }
   return record;
+}
+
+std::vector<CsvRecord> SelectionRecords(std::string_view text) {
+  std::vector<CsvRecord> rows;
+  bool header = true;
+  for (auto& rec : ParseCsv(text, ';')) {
+    if (!rec.fields.empty() && rec.fields[0].starts_with("#")) continue;
+    if (header) {
+      header = false;
+      continue;
+    }
+    rows.push_back(std::move(rec));
+  }
+  return rows;
 }
 
 Outcome BuildBaseFiles(const fs::path& selection, const fs::path& extractCsv,
@@ -184,16 +234,10 @@ Outcome BuildBaseFiles(const fs::path& selection, const fs::path& extractCsv,
   std::vector<data::NameRecord> names;
   std::vector<data::ValueRecord> values;
   std::set<std::string> seenNames, seenCodes;
-  bool header = true;
-  for (const auto& rec : ParseCsv(text, ';')) {
-    if (!rec.fields.empty() && rec.fields[0].starts_with("#")) continue;
-    if (header) {
-      header = false;
-      continue;
-    }
+  for (const auto& rec : SelectionRecords(text)) {
     const std::string row = RowText(rec.line);
-    if (rec.fields.size() < 2 || rec.fields.size() > 3) {
-      o.lines.push_back(row + "erwartet BLS-Code;Name;Ohne");
+    if (rec.fields.size() < 2 || rec.fields.size() > 4) {
+      o.lines.push_back(row + "erwartet BLS-Code;Name;Ohne;Behalten");
       continue;
     }
     const std::string code = Trim(rec.fields[0]);
@@ -211,35 +255,39 @@ Outcome BuildBaseFiles(const fs::path& selection, const fs::path& extractCsv,
           "\" ist leer, länger als 39 Zeichen, klein geschrieben oder nicht in CP437");
       continue;
     }
-    if (data::FoldName(*cp).size() + 9 > 74)
+    if (!FitsReportLine(*cp))
       o.lines.push_back(row + "Name \"" + name + "\" passt gefaltet nicht in eine Zeile");
     if (!seenNames.insert(*cp).second) o.lines.push_back(row + "Name \"" + name + "\" doppelt");
-    std::vector<int> leftOut;
-    if (rec.fields.size() == 3) {
-      std::string list = rec.fields[2];
-      std::replace(list.begin(), list.end(), ',', ' ');
-      std::size_t pos = 0;
-      while (pos < list.size()) {
-        const std::size_t end = std::min(list.find(' ', pos), list.size());
-        const std::string col = list.substr(pos, end - pos);
-        pos = end + 1;
-        if (col.empty()) continue;
-        const auto slot = SlotOfColumn(col);
-        if (!slot)
-          o.lines.push_back(row + "unbekannte Spalte \"" + col + "\" unter Ohne");
-        else
-          leftOut.push_back(*slot);
-      }
+    ValueChoice choice;
+    if (rec.fields.size() >= 3) choice.leftOut = ColumnSlots(rec.fields[2], "Ohne", row, o.lines);
+    if (rec.fields.size() == 4 && !Trim(rec.fields[3]).empty()) {
+      // "COLUMNS: reason": a doubted value is kept only with the reason why it holds.
+      const std::string& kept = rec.fields[3];
+      const auto colon = kept.find(':');
+      if (colon == std::string::npos || Trim(std::string_view(kept).substr(colon + 1)).empty())
+        o.lines.push_back(row + "Behalten braucht „Spalten: Grund“");
+      else
+        choice.kept = ColumnSlots(kept.substr(0, colon), "Behalten", row, o.lines);
+    }
+    const auto doubts = DoubtfulValues(*food, extract.medians);
+    for (int s : choice.kept) {
+      const std::string col(kSlotSources[s].column);
+      if (std::find(choice.leftOut.begin(), choice.leftOut.end(), s) != choice.leftOut.end())
+        o.lines.push_back(row + code + ": " + col + " steht unter Ohne und unter Behalten");
+      else if (std::none_of(doubts.begin(), doubts.end(),
+                            [&](const Doubt& d) { return d.slot == s; }))
+        o.lines.push_back(row + code + ": " + col +
+                          " bezweifelt keine Regel; aus der Spalte Behalten streichen");
     }
     std::vector<int> implausible;
-    values.push_back(BlsValueRecord(*food, leftOut, &implausible));
-    const auto doubts = DoubtfulValues(*food);
+    values.push_back(BlsValueRecord(*food, extract.medians, choice, &implausible));
     for (int s : implausible) {
       std::string why;
       for (const auto& d : doubts)
         if (d.slot == s) why = " (" + std::string(d.reason) + ")";
       o.lines.push_back(row + code + ": " + std::string(kSlotSources[s].column) +
-                        " ist unglaubwürdig" + why + "; in die Spalte Ohne eintragen");
+                        " ist unglaubwürdig" + why +
+                        "; in die Spalte Ohne eintragen oder mit Grund in die Spalte Behalten");
     }
     names.push_back(data::MakeNameRecord(platform::Text255(*cp)));
   }

@@ -4,6 +4,7 @@
 #include "nutrotab/table_pairs.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -24,27 +25,16 @@ namespace {
 
 using data::kSlotCount;
 
-// Bytes a terminal takes as commands (ESC starts a sequence, CR overwrites the line) or a
-// reader cannot see (NUL, BEL); 127 is DEL, whatever CP437 draws for it.
-bool IsControlByte(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return b < 32 || b == 127;
-}
+// What folding makes of a colon, and what the window stores for a typed one.
+constexpr std::string_view kFoldedColon = "oder auch ";
 
-void AppendEscaped(std::string& out, char c) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
-  out += buf;
-}
-
-// A stored CP437 name as UTF-8 for the user, its control bytes escaped as EscapeControls does.
+// A stored CP437 name as UTF-8 for the user, its control bytes escaped as EscapeControls does;
+// 127 is DEL, whatever CP437 draws for it.
 std::string ShownName(std::string_view cp437) {
   std::string out;
   for (std::size_t i = 0; i < cp437.size(); ++i) {
-    if (IsControlByte(cp437[i]))
-      AppendEscaped(out, cp437[i]);
-    else
-      out += platform::Cp437ToUtf8(cp437.substr(i, 1));
+    const std::string_view c = cp437.substr(i, 1);
+    out += HasControlByte(c) ? EscapeControls(c) : platform::Cp437ToUtf8(c);
   }
   return out;
 }
@@ -98,6 +88,45 @@ std::string ReadProblem(platform::ReadRefusal refusal) {
   return {};
 }
 
+// Why a journal was left alone, for the refusal.
+std::string JournalProblem(const platform::Settlement& s) {
+  const std::string line = "Zeile " + std::to_string(s.line) + " „" + EscapeControls(s.text) + "“";
+  switch (s.fault) {
+    case platform::JournalFault::kNone:
+      break;
+    case platform::JournalFault::kNotAFile:
+      return "sie ist keine gewöhnliche Datei";
+    case platform::JournalFault::kUnreadable:
+      return "sie lässt sich nicht lesen";
+    case platform::JournalFault::kNotAJournal:
+      return line + " ist nicht der Anfang eines Protokolls";
+    case platform::JournalFault::kPath:
+      return line + " ist ein Pfad, kein Name im Ordner des Protokolls";
+    case platform::JournalFault::kNotOfThePair:
+      return line + " ist keine Datei dieses Tabellenpaars";
+    case platform::JournalFault::kNotItsTemporary:
+      return line + " ist keine Zwischendatei der Datei davor";
+  }
+  return "unbekannter Fehler";
+}
+
+// A failed step's errno in German.
+std::string ErrorText(int error) {
+  switch (error) {
+    case ENOSPC:
+      return "kein Platz auf dem Datenträger";
+    case EACCES:
+    case EPERM:
+      return "keine Schreibrechte";
+    case EROFS:
+      return "Datenträger schreibgeschützt";
+    case EIO:
+      return "Ein-/Ausgabefehler";
+    default:
+      return "Fehler " + std::to_string(error);
+  }
+}
+
 }  // namespace
 
 std::string NamesBytes(const std::vector<data::NameRecord>& names) {
@@ -112,7 +141,6 @@ std::string ValuesBytes(const std::vector<data::ValueRecord>& values) {
 }
 
 bool HasLowerCase(std::string_view cp437) {
-  constexpr std::string_view kFoldedColon = "oder auch ";
   for (std::size_t i = 0; i < cp437.size(); ++i) {
     if (cp437.substr(i, kFoldedColon.size()) == kFoldedColon) {
       i += kFoldedColon.size() - 1;
@@ -142,6 +170,10 @@ bool WriteUnlessProblems(Outcome& o, const std::vector<std::pair<fs::path, std::
     o = NothingWritten(std::move(o));
     return false;
   }
+  platform::TableLock lock;
+  std::vector<fs::path> paths;
+  for (const auto& f : files) paths.push_back(f.first);
+  if (files.size() > 1 && !LockPair(lock, paths, platform::LockMode::kExclusive, o)) return false;
   std::string error;
   if (!WriteFilesAtomically(files, error)) {
     o = Refused(error);
@@ -175,7 +207,9 @@ std::string WriteRefusal(const std::string& shown, const fs::path& first, int rc
   const std::string file = "Datei " + shown;
   const bool follows = links == platform::LinkPolicy::kFollow;
   if (rc == platform::kIoSharingViolation)
-    return file + " wird gerade von einem anderen Programm ersetzt; nichts geschrieben.";
+    return file + " wird gerade von einem anderen Programm benutzt; nichts geschrieben.";
+  if (rc == platform::kIoNotSameDevice)
+    return file + ": die Dateien des Paars liegen in verschiedenen Ordnern; nichts geschrieben.";
   // Only a replacement of several files leaves a journal to finish.
   if (platform::ReplacementPending(first))
     return file +
@@ -193,11 +227,31 @@ std::optional<data::NameRecord> StoredName(std::string_view utf8Name) {
   const std::string trimmed = Trim(utf8Name);
   const auto cp = ExactCp437(trimmed);
   if (!cp || cp->empty()) return std::nullopt;
-  return data::MakeNameRecord(platform::Left(data::FoldName(*cp), 39));
+  // Upper case, as the search needs it. An alternate stays as the tables hold it: " :" (the
+  // program shows it as "oder auch ") or the "oder auch " the window stores for a typed
+  // colon. So the 39 characters count what is stored, a stored name comes back as it is, and
+  // a cut that would fall inside "oder auch " falls before it.
+  std::string stored;
+  for (std::size_t i = 0; i < cp->size() && stored.size() < kStoredNameLength; ++i) {
+    if (cp->compare(i, kFoldedColon.size(), kFoldedColon) != 0) {
+      stored += platform::UpperCp437((*cp)[i]);
+    } else if (stored.size() + kFoldedColon.size() <= kStoredNameLength) {
+      stored += kFoldedColon;
+      i += kFoldedColon.size() - 1;
+    } else {
+      while (!stored.empty() && stored.back() == ' ') stored.pop_back();
+      break;
+    }
+  }
+  return data::MakeNameRecord(platform::Text255(stored));
 }
 
-bool HasControlByte(std::string_view s) {
-  return std::any_of(s.begin(), s.end(), IsControlByte);
+bool ImportableSize(std::size_t entries) {
+  return entries <= kAdditionalCapacity || entries == static_cast<std::size_t>(data::kBaseProducts);
+}
+
+bool FitsReportLine(std::string_view cp437) {
+  return data::FoldName(cp437).size() + 9 <= 74;
 }
 
 void PrintLine(std::ostream& out, std::string_view utf8) {
@@ -207,17 +261,6 @@ void PrintLine(std::ostream& out, std::string_view utf8) {
 int WrongCall(std::string_view why) {
   std::cerr << platform::cli::WrongCallText("nutrotab", EscapeControls(why));
   return platform::cli::kExitWrongCall;
-}
-
-std::string EscapeControls(std::string_view utf8) {
-  std::string out;
-  for (char c : utf8) {
-    if (IsControlByte(c))
-      AppendEscaped(out, c);
-    else
-      out += c;
-  }
-  return out;
 }
 
 std::string TableCsv(const std::vector<data::NameRecord>& names,
@@ -241,29 +284,58 @@ std::string TableCsv(const std::vector<data::NameRecord>& names,
   return csv;
 }
 
-bool ReadTablePair(const fs::path& namesFile, const fs::path& valuesFile,
-                   std::vector<data::NameRecord>& names, std::vector<data::ValueRecord>& values,
-                   Outcome& outcome) {
-  // A replacement of the pair that was interrupted is finished or undone first, and said.
-  for (const fs::path& file : {namesFile, valuesFile}) {
-    switch (platform::RecoverReplacement(file)) {
-      case platform::Recovery::kNone:
-        break;
+bool LockPair(platform::TableLock& lock, const std::vector<fs::path>& files,
+              platform::LockMode mode, Outcome& outcome) {
+  const platform::PairAccess access = platform::LockTables(lock, files, mode);
+  const bool writing = mode == platform::LockMode::kExclusive;
+  std::string pair;
+  for (const fs::path& f : files) pair += (pair.empty() ? "" : " ") + f.string();
+  for (const platform::Settlement& s : access.settlements) {
+    const std::string journal = "Datei " + s.journal.string();
+    switch (s.outcome) {
       case platform::Recovery::kCompleted:
-        outcome.notes.push_back("Eine unterbrochene Ersetzung von " + file.string() +
+        outcome.notes.push_back("Eine unterbrochene Ersetzung von " + s.file.string() +
                                 " wurde vollendet.");
         break;
       case platform::Recovery::kRolledBack:
-        outcome.notes.push_back("Eine unterbrochene Ersetzung von " + file.string() +
+        outcome.notes.push_back("Eine unterbrochene Ersetzung von " + s.file.string() +
                                 " wurde zurückgenommen.");
         break;
-      case platform::Recovery::kBusy:
-        outcome.ok = false;
-        outcome.lines.push_back("Datei " + file.string() +
-                                " wird gerade von einem anderen Programm ersetzt");
-        return false;
+      case platform::Recovery::kForeign:
+        outcome.lines.push_back(journal + " gehört dem Benutzer " + s.owner +
+                                ": seine Ersetzung des Tabellenpaars wurde unterbrochen.");
+        outcome.lines.push_back(s.owner + " vollendet sie, sobald er das Paar einmal öffnet " +
+                                "(etwa mit „nutrotab check " + pair + "“); bis dahin wird es " +
+                                "weder gelesen noch geschrieben.");
+        break;
+      case platform::Recovery::kDamaged:
+        outcome.lines.push_back(journal + " ist kein gültiges Ersetzungsprotokoll: " +
+                                JournalProblem(s) + "; sie bleibt, wie sie ist.");
+        outcome.lines.push_back("Bitte prüfen Sie " + pair + " und entfernen Sie danach " +
+                                s.journal.string() +
+                                "; bis dahin wird das Paar weder gelesen noch geschrieben.");
+        break;
+      case platform::Recovery::kFailed:
+        outcome.lines.push_back("Die unterbrochene Ersetzung in " + s.journal.string() +
+                                " ließ sich nicht vollenden (" + ErrorText(s.error) +
+                                "); sie wird beim nächsten Öffnen wieder versucht.");
+        break;
     }
   }
+  if (access.rc == platform::kIoOk) return true;
+  outcome.ok = false;
+  if (access.rc == platform::kIoSharingViolation)
+    outcome.lines.push_back("Datei " + access.held.string() +
+                            " wird gerade von einem anderen Programm benutzt; " +
+                            (writing ? "nichts geschrieben." : "bitte gleich noch einmal."));
+  return false;
+}
+
+bool ReadTablePair(const fs::path& namesFile, const fs::path& valuesFile,
+                   std::vector<data::NameRecord>& names, std::vector<data::ValueRecord>& values,
+                   Outcome& outcome) {
+  platform::TableLock lock;
+  if (!LockPair(lock, {namesFile, valuesFile}, platform::LockMode::kShared, outcome)) return false;
   std::string nb, vb, problem;
   if (!ReadBytes(namesFile, nb, &problem)) {
     outcome.ok = false;
@@ -330,19 +402,24 @@ Outcome ImportTable(std::string_view csv, const fs::path& namesFile, const fs::p
                         std::to_string(columns) + " Spalten");
       continue;
     }
+    // A name that export guarded against spreadsheet formulas ("'=1+1") is read as it was.
+    const std::string cell = CsvFieldText(Trim(rec.fields[1]));
     // Tested on the CP437 form: a DEL typed and the CP437 house sign both become byte 127.
-    const std::string cp = platform::Utf8ToCp437(Trim(rec.fields[1]));
+    const std::string cp = platform::Utf8ToCp437(cell);
     if (HasControlByte(cp)) {
       o.lines.push_back(row + "Name \"" + ShownName(cp) + "\" enthält Steuerzeichen");
       continue;
     }
-    const auto name = StoredName(rec.fields[1]);
+    const auto name = StoredName(cell);
     if (!name) {
       o.lines.push_back(row + "Name fehlt oder hat Zeichen ohne CP437-Form");
       continue;
     }
     // The program finds a product by its stored name: two rows that fold to one are one.
     const std::string stored(data::NameText(*name).view());
+    if (!FitsReportLine(stored))
+      o.lines.push_back(row + "Name \"" + ShownName(stored) +
+                        "\" passt gefaltet nicht in eine Zeile");
     if (const auto [it, isNew] = rowOfName.emplace(stored, rec.line); !isNew)
       o.lines.push_back(row + "Name \"" + ShownName(stored) + "\" doppelt (wie Zeile " +
                         std::to_string(it->second) + ")");
@@ -360,8 +437,10 @@ Outcome ImportTable(std::string_view csv, const fs::path& namesFile, const fs::p
         o.lines.push_back(what + problem);
         continue;
       }
-      if (*v > kLargestEntryValue) {
-        o.lines.push_back(what + "größer als 30000");
+      // Every amount the file format holds: what export writes, import takes back.
+      if (*v > data::kLargestStoredValue) {
+        o.lines.push_back(what + "größer als " + GermanNumber(data::kLargestStoredValue) +
+                          ", dem größten Wert, den eine Tabelle speichert");
         continue;
       }
       const data::PackedValue word = *data::EncodeValue(*v);
@@ -375,9 +454,13 @@ Outcome ImportTable(std::string_view csv, const fs::path& namesFile, const fs::p
     names.push_back(*name);
     values.push_back(record);
   }
-  if (o.lines.empty() && names.size() > kAdditionalCapacity)
-    o.lines.push_back(std::to_string(names.size()) + " Einträge; eine Zusatztabelle hat nur " +
-                      std::to_string(kAdditionalCapacity) + " Plätze");
+  // An additional table, or the base table as export writes it (the program reads an
+  // additional table of at most 354 entries and exactly 645 base foods).
+  if (o.lines.empty() && !ImportableSize(names.size()))
+    o.lines.push_back(std::to_string(names.size()) +
+                      " Einträge: eine Zusatztabelle hat höchstens " +
+                      std::to_string(kAdditionalCapacity) + ", die Grundtabelle genau " +
+                      std::to_string(data::kBaseProducts));
   if (!WriteUnlessProblems(o, {{namesFile, NamesBytes(names)}, {valuesFile, ValuesBytes(values)}}))
     return o;
   o.lines.push_back(std::to_string(names.size()) + " Einträge nach " + namesFile.string() +
@@ -386,13 +469,15 @@ Outcome ImportTable(std::string_view csv, const fs::path& namesFile, const fs::p
 }
 
 Outcome CreateTable(const fs::path& namesFile, const fs::path& valuesFile) {
+  Outcome o;
+  platform::TableLock lock;  // from the look for the files to the write
+  if (!LockPair(lock, {namesFile, valuesFile}, platform::LockMode::kExclusive, o)) return o;
   std::error_code ec;
   for (const auto& p : {namesFile, valuesFile})
     if (fs::exists(p, ec))
       return Refused("Datei " + p.string() + " gibt es schon; nichts geschrieben.");
   std::string error;
   if (!WriteFilesAtomically({{namesFile, ""}, {valuesFile, ""}}, error)) return Refused(error);
-  Outcome o;
   o.lines.push_back("Leere Zusatztabelle " + namesFile.string() + " / " + valuesFile.string() +
                     " angelegt.");
   return o;
@@ -441,6 +526,8 @@ Outcome CheckTable(const fs::path& namesFile, const fs::path& valuesFile) {
 Outcome AddBlsFoods(const Extract& extract, const std::vector<std::string>& queries,
                     const fs::path& namesFile, const fs::path& valuesFile) {
   Outcome o;
+  platform::TableLock lock;  // from the read to the write
+  if (!LockPair(lock, {namesFile, valuesFile}, platform::LockMode::kExclusive, o)) return o;
   std::vector<data::NameRecord> names;
   std::vector<data::ValueRecord> values;
   if (!ReadTablePair(namesFile, valuesFile, names, values, o)) {
@@ -456,6 +543,11 @@ Outcome AddBlsFoods(const Extract& extract, const std::vector<std::string>& quer
   }
   // A values file may hold records past its names; new entries take the names' positions.
   values.resize(names.size());
+  // The program finds a food by its stored name: one that the table holds already, or that an
+  // earlier query of this call adds, would be a second entry of that name.
+  std::map<std::string, std::size_t> entryOfName;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    entryOfName.emplace(data::NameText(names[i]).view(), i + 1);
   std::vector<std::string> added;
   for (const auto& q : queries) {
     const BlsFood* food = nullptr;
@@ -482,8 +574,20 @@ Outcome AddBlsFoods(const Extract& extract, const std::vector<std::string>& quer
       o.lines.push_back(food->code + ": Name ohne CP437-Form");
       continue;
     }
+    const std::string stored(data::NameText(*name).view());
+    if (const auto [it, isNew] = entryOfName.emplace(stored, names.size() + 1); !isNew) {
+      o.lines.push_back(food->code + ": \"" + ShownName(stored) +
+                        "\" steht schon in der Zusatztabelle (Eintrag " +
+                        std::to_string(it->second) + ")");
+      continue;
+    }
+    if (!FitsReportLine(stored)) {
+      o.lines.push_back(food->code + ": Name \"" + ShownName(stored) +
+                        "\" passt gefaltet nicht in eine Zeile");
+      continue;
+    }
     std::vector<int> implausible;
-    values.push_back(BlsValueRecord(*food, {}, &implausible));
+    values.push_back(BlsValueRecord(*food, extract.medians, {}, &implausible));
     names.push_back(*name);
     std::string line = food->code + " -> " + platform::Cp437ToUtf8(data::NameText(*name).view());
     for (int s : implausible) line += " (ohne " + SlotHeader(s) + ": unglaubwürdig)";

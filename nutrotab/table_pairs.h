@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/packed_value.h"
+#include "nutrotab/csv.h"
 #include "nutrotab/shipped_files.h"
 #include "nutrotab/table_tool.h"
 #include "platform/files.h"
@@ -30,20 +31,25 @@ Outcome CheckTable(const fs::path& namesFile, const fs::path& valuesFile);
 Outcome AddBlsFoods(const Extract& extract, const std::vector<std::string>& queries,
                     const fs::path& namesFile, const fs::path& valuesFile);
 
-// A name as the program stores a new product's name: CP437, folded, at most 39 characters.
+// The longest name a names file holds.
+inline constexpr std::size_t kStoredNameLength = 39;
+// A name as the tables store it: CP437, upper case, at most 39 characters; an alternate stays
+// " :" (the program shows "oder auch ") and a stored "oder auch " stays too, so a stored
+// name comes back as it is.
 std::optional<data::NameRecord> StoredName(std::string_view utf8Name);
+// True when the name, shown as the program shows it (a colon as "oder auch "), fits an
+// ingredient line of a report: "  200 g  " and the name in 74 characters.
+bool FitsReportLine(std::string_view cp437);
+// True when import takes a CSV of `entries` rows: an additional table (at most 354) or the
+// base table (645).
+bool ImportableSize(std::size_t entries);
 
 // True when the text holds a character a search text can never match after folding. The
 // lower-case "oder auch " is what folding makes of a colon, so a search text can hold it.
 bool HasLowerCase(std::string_view cp437);
 
-// True when the text holds a byte a terminal takes as a command or a reader cannot see:
-// below 32, and 127.
-bool HasControlByte(std::string_view s);
-// UTF-8 text for a terminal: every control byte (below 32, and 127) written as "\x1B".
-std::string EscapeControls(std::string_view utf8);
-// Every line the tool writes to the terminal goes through here, escaped so: names from files
-// or the command line may hold control bytes.
+// Every line the tool writes to the terminal goes through here, escaped as EscapeControls does
+// (nutrotab/csv.h): names from files or the command line may hold control bytes.
 void PrintLine(std::ostream& out, std::string_view utf8);
 // A call that cannot be used: its reason on stderr as every program words it; returns the
 // exit code for it.
@@ -64,6 +70,13 @@ bool WriteFilesAtomically(const std::vector<std::pair<fs::path, std::string>>& f
 // link; a report's output refuses it and says so.
 std::string WriteRefusal(const std::string& shown, const fs::path& first, int rc,
                          platform::LinkPolicy links);
+// Takes the lock of the folder the files lie in (platform::LockTables) and words what that
+// found: an interrupted replacement finished or undone is a note; a lock another program
+// holds for too long, or a journal that is left alone, refuses (false; the lines say which
+// file, why and what to do).
+bool LockPair(platform::TableLock& lock, const std::vector<fs::path>& files,
+              platform::LockMode mode, Outcome& outcome);
+// Reads a pair under its shared lock (inside the exclusive one when the caller holds it).
 bool ReadTablePair(const fs::path& namesFile, const fs::path& valuesFile,
                    std::vector<data::NameRecord>& names, std::vector<data::ValueRecord>& values,
                    Outcome& outcome);
@@ -76,8 +89,9 @@ std::string ValuesBytes(const std::vector<data::ValueRecord>& values);
 Outcome Refused(std::string line);
 // A failed outcome: its problems, then the note that no file was touched.
 Outcome NothingWritten(Outcome o);
-// Writes the files together (WriteFilesAtomically) unless the outcome already lists
-// problems. When nothing was written, `o` says why and the result is false.
+// Writes the files together (WriteFilesAtomically, a pair under its exclusive lock) unless
+// the outcome already lists problems. When nothing was written, `o` says why and the result
+// is false.
 bool WriteUnlessProblems(Outcome& o, const std::vector<std::pair<fs::path, std::string>>& files);
 
 }  // namespace nutrotab

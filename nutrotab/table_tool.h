@@ -27,8 +27,6 @@ struct Outcome {
 
 // The entries of an additional table: 999 name slots less the 645 base foods.
 inline constexpr std::size_t kAdditionalCapacity = 354;
-// The largest amount the program accepts for a new product.
-inline constexpr double kLargestEntryValue = 30000.0;
 
 // The largest file the tool reads: eight times the BLS extract it ships, far above any table
 // pair (999 names) or import CSV (354 rows), and small enough to hold in memory.

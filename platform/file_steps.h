@@ -8,6 +8,9 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
 #include <string_view>
 
 #include "platform/files.h"
@@ -49,5 +52,30 @@ int ResolveTarget(const std::filesystem::path& given, LinkPolicy links, Target& 
 // Creates the temporary beside a target, exclusively and never through a link; its
 // descriptor, or -1 with errno set.
 int CreateTemporary(const std::filesystem::path& temp, mode_t mode);
+
+// The file a path names after following a link (the path itself when it is none, or leads
+// nowhere): where a journal of it lies, and whose folder is locked.
+std::filesystem::path FollowedLink(const std::filesystem::path& file);
+
+// This process's temporary for a target: "NAME.<process id>.neu~" beside it.
+std::filesystem::path TemporaryFor(const std::filesystem::path& target);
+// The file a temporary's name belongs to ("N" for "N.4711.neu~") and its writer's process
+// id; nothing for a name that is no temporary.
+std::optional<std::pair<std::string, long>> TemporaryOf(std::string_view name);
+// Removes from `dir` the temporaries whose writer is gone (no process of that id exists):
+// only those of the file named `only` when it is given, and then its "NAME.neu~" of the
+// time when all writers shared one. A temporary of a writer that still runs is never
+// touched, whoever that writer is, and none while a journal lies in `dir`.
+void RemoveStaleTemporaries(const std::filesystem::path& dir, std::string_view only = {});
+
+// True when this process holds the exclusive lock of the folder (platform/table_lock.cpp).
+bool HoldsExclusive(const FileIdentity& folder);
+// Settles the journal at `journal`, which the caller holds the exclusive lock of the folder
+// for; `pairNames` are the names of the pair's files in that folder. Nothing when there is no
+// journal (replace_files.cpp, beside the writer of journals).
+std::optional<Settlement> SettleJournal(const std::filesystem::path& journal,
+                                        const std::set<std::string>& pairNames);
+// The name of the user of this id, or the id when the system knows no name.
+std::string UserName(uid_t uid);
 
 }  // namespace platform::file_steps

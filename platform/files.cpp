@@ -53,40 +53,57 @@ bool StepAllowed(faults::Step step) {
   return false;
 }
 
+// Called once a step's system call has run: holds the process where the plan says. The
+// step's errno is kept for its caller.
+void StepDone() {
+  faults::FaultPlan& f = faults::Faults;
+  if (!f.active || f.stepsTaken != f.pauseAfter || !f.pause) return;
+  const int saved = errno;
+  f.pause();
+  errno = saved;
+}
+
+// The result of a step's system call, after StepDone.
+template <typename T>
+T Done(T result) {
+  StepDone();
+  return result;
+}
+
 }  // namespace
 
 namespace file_steps {
 
 int SysCreate(const char* path, int flags, mode_t mode) {
-  return StepAllowed(faults::Step::kCreate) ? ::open(path, flags, mode) : -1;
+  return StepAllowed(faults::Step::kCreate) ? Done(::open(path, flags, mode)) : -1;
 }
 
 ssize_t SysWrite(int fd, const void* bytes, std::size_t n, off_t offset = -1) {
   if (!StepAllowed(faults::Step::kWrite)) return -1;
-  return offset < 0 ? ::write(fd, bytes, n) : ::pwrite(fd, bytes, n, offset);
+  return Done(offset < 0 ? ::write(fd, bytes, n) : ::pwrite(fd, bytes, n, offset));
 }
 
 int SysFsync(int fd) {
-  return StepAllowed(faults::Step::kFlush) ? ::fsync(fd) : -1;
+  return StepAllowed(faults::Step::kFlush) ? Done(::fsync(fd)) : -1;
 }
 
 // The descriptor is closed even when the step fails, so that a failure leaks nothing.
 int SysClose(int fd) {
   const bool allowed = StepAllowed(faults::Step::kClose);
   const int rc = ::close(fd);
-  return allowed ? rc : -1;
+  return allowed ? Done(rc) : -1;
 }
 
 int SysRename(const char* from, const char* to) {
-  return StepAllowed(faults::Step::kRename) ? ::rename(from, to) : -1;
+  return StepAllowed(faults::Step::kRename) ? Done(::rename(from, to)) : -1;
 }
 
 int SysUnlink(const char* path) {
-  return StepAllowed(faults::Step::kRemove) ? ::unlink(path) : -1;
+  return StepAllowed(faults::Step::kRemove) ? Done(::unlink(path)) : -1;
 }
 
 int SysTruncate(int fd, off_t bytes) {
-  return StepAllowed(faults::Step::kCutBack) ? ::ftruncate(fd, bytes) : -1;
+  return StepAllowed(faults::Step::kCutBack) ? Done(::ftruncate(fd, bytes)) : -1;
 }
 
 // Writes all of `bytes`, each step through the fault plan; false on any failure.

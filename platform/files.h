@@ -21,6 +21,7 @@ enum IoResult : int {
   kIoOk = 0,
   kIoFileNotFound = 2,
   kIoAccessDenied = 5,       // also: a link, a directory or device, or a file without write bits
+  kIoNotSameDevice = 17,     // files replaced together that lie in different folders
   kIoSharingViolation = 32,  // another program is replacing the file, or replaced it meanwhile
   kIoInvalidName = 123,
   kIoReadFault = 100,  // also: a record that lies (partly) past the end of the file
@@ -126,20 +127,115 @@ ReadRefusal ReadRegularFile(const std::filesystem::path& path, std::uintmax_t li
 // read (kDirectory, kFifo, kDevice, kSocket, kNotRegular, kNoPermission, kCannotOpen).
 ReadRefusal NamedFileKind(std::string_view cp437Name);
 
+// Which file a path names now, to notice that another program replaced it.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;  // 0: no such file
+  bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity IdentityOf(const std::filesystem::path& path);
+FileIdentity IdentityOf(const RecordFile& file);
+
+// ---------------------------------------------------------------- the lock of a folder's tables
+//
+// Every program that reads or writes a table pair holds the lock of the folder the pair lies
+// in (after following links): shared while it reads the pair, exclusive from the check
+// before a write until the write is done. The lock is flock(2) on the folder's lock file
+// kLockFileName, which the first writer makes and nobody removes, and on the folder itself:
+// a writer locks both, a reader the lock file when there is one, else the folder, so that
+// reading makes no file. A folder keeps its lock when it is renamed or moved. A program that
+// finds the lock held waits up to kLockWaitMs and then gives up.
+//
+// Taking the lock settles an interrupted replacement of the pair first (see ReplaceFiles).
+// Its writer is gone, since the lock was free: a journal with "bereit" is completed, one
+// without it rolled back. A journal of another user, or one naming anything but the pair's
+// files and their temporaries, is left alone and the pair refused.
+
+enum class LockMode { kShared, kExclusive };
+
+// The lock file of a folder of tables. It holds nothing; it is only locked.
+inline constexpr const char* kLockFileName = ".nutrobix-sperre";
+
+// How long a program waits for a lock that another program holds.
+inline constexpr int kLockWaitMs = 2000;
+
+// What became of a journal found when the lock was taken.
+enum class Recovery {
+  kCompleted,   // the remaining renames were made: the files are all new
+  kRolledBack,  // the temporaries were removed: the files are all old
+  kForeign,     // it belongs to another user: left alone
+  kDamaged,     // it names something that is no file of the pair (JournalFault): left alone
+  kFailed,      // a rename or removal failed: left for the next program to try again
+};
+
+// Why a journal was left alone as damaged.
+enum class JournalFault {
+  kNone,
+  kNotAFile,        // a link, a directory or anything else that is no regular file
+  kUnreadable,      // it cannot be read, or is far longer than any journal
+  kNotAJournal,     // it does not begin as a journal does
+  kPath,            // a line is a path (absolute, or holding '/'), not a name in its folder
+  kNotOfThePair,    // a line names a file that is not one of the pair's
+  kNotItsTemporary  // a line names no temporary of the file on the line before it
+};
+
+struct Settlement {
+  std::filesystem::path file;     // the pair's file, as the caller named it, it lay beside
+  std::filesystem::path journal;  // the journal, where it lies
+  Recovery outcome = Recovery::kCompleted;
+  std::string owner;  // kForeign: the user it belongs to
+  JournalFault fault = JournalFault::kNone;
+  int line = 0;      // kDamaged: the line (from 1) refused; 0 for the whole file
+  std::string text;  // kDamaged: that line as it stands
+  int error = 0;     // kFailed: errno of the step that failed
+};
+
+// What taking the lock of a pair found.
+struct PairAccess {
+  // kIoOk; kIoSharingViolation when another program held the lock for kLockWaitMs;
+  // kIoAccessDenied when a journal is left alone, kIoWriteFault when settling one failed
+  // (its settlement says which and why).
+  int rc = kIoOk;
+  std::vector<Settlement> settlements;  // every journal found, in the order settled
+  std::filesystem::path held;           // kIoSharingViolation: a file of the folder held
+};
+
+// The locks of the folders a program holds. Released when it ends; a second lock of a
+// folder that the program holds already (a shared one inside an exclusive one) counts, so
+// that a reading step of a writing command does not wait for itself.
+struct TableLock {
+  std::vector<FileIdentity> folders;
+  TableLock() = default;
+  TableLock(const TableLock&) = delete;
+  TableLock& operator=(const TableLock&) = delete;
+  TableLock(TableLock&& other) noexcept;
+  TableLock& operator=(TableLock&& other) noexcept;
+  ~TableLock();
+};
+
+// Locks the folders of `files` (after following links; one or two folders, in a fixed
+// order) in `mode` and settles the interrupted replacements of them. On failure nothing is
+// held.
+PairAccess LockTables(TableLock& lock, const std::vector<std::filesystem::path>& files,
+                      LockMode mode);
+void UnlockTables(TableLock& lock);
+
 // ---------------------------------------------------------------- replacing files
 //
 // A file is never rewritten in place: the new bytes go to a temporary beside the target
-// ("NAME.neu~", created exclusively; a stale one or a link planted there is removed, never
-// followed), are forced to disk, and the temporary is renamed over the target; then the
-// directory is forced. A target that exists keeps its mode; one without write bits is
-// refused (kIoAccessDenied) rather than replaced.
+// ("NAME.<process id>.neu~", one of its own for every writer, created exclusively; whatever
+// lies at its name is removed, never followed), are forced to disk, and the temporary is
+// renamed over the target; then the directory is forced. A target that exists keeps its
+// mode; one without write bits is refused (kIoAccessDenied) rather than replaced. The
+// temporaries of the target that writers left when they were killed (their process is
+// gone) are removed first.
 //
-// Several files replaced together (a names and a values file) are journaled in
-// "FIRST.journal~" beside the first target, held under an advisory lock: it lists each
-// temporary with its target and gets the line "bereit" once every temporary is on disk.
-// Whoever opens the files next calls RecoverReplacement: a journal with "bereit" is
-// completed (the remaining renames), one without it rolled back (the temporaries removed).
-// So after a kill at any step the files are either all old or all new.
+// Several files replaced together (a names and a values file) lie in one folder and are
+// replaced under its exclusive lock (taken here unless the program holds it) and journaled
+// in "FIRST.journal~" beside the first target: its lines name each target and then its
+// temporary, by plain name in the journal's own folder, and end with "bereit" once every
+// temporary is on disk. So after a kill at any step, and wherever the folder is then, the
+// next program that takes the lock makes the files all old or all new.
 
 // What a replacement does with a target name that is a symbolic link: reports refuse it,
 // tables are replaced at the link's target, in the target's own directory.
@@ -151,34 +247,24 @@ struct FileReplacement {
 };
 
 // Replaces the files together. On failure nothing has changed (kIoAccessDenied,
-// kIoWriteFault, or kIoSharingViolation while another program replaces them).
+// kIoWriteFault, kIoNotSameDevice for several files in different folders, or
+// kIoSharingViolation while another program holds their folder's lock).
 int ReplaceFiles(const std::vector<FileReplacement>& files, LinkPolicy links);
 // ReplaceFiles of one file named in CP437 (PathForCreate), following a link.
 int ReplaceFileAtomically(std::string_view cp437Name, std::string_view bytes);
 
-enum class Recovery { kNone, kCompleted, kRolledBack, kBusy };
-// Completes or rolls back an interrupted replacement whose journal lies beside `file`
-// (after following a link). kBusy: another program holds the journal right now.
-Recovery RecoverReplacement(const std::filesystem::path& file);
-// True when a journal lies beside `file`: a replacement is running or was interrupted.
+// True when a journal lies beside `file` (after following a link): a replacement is
+// running, was interrupted, or left a journal that was refused.
 bool ReplacementPending(const std::filesystem::path& file);
-
-// Which file a path names now, to notice that another program replaced it.
-struct FileIdentity {
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;  // 0: no such file
-  bool operator==(const FileIdentity&) const = default;
-};
-FileIdentity IdentityOf(const std::filesystem::path& path);
-FileIdentity IdentityOf(const RecordFile& file);
 
 // A write past the process's file-size limit is a write fault, not the end of the
 // program: ignores SIGXFSZ. Each program calls it once at its start.
 void TreatFileSizeLimitAsWriteFault();
 
-// A file written byte by byte (reports): the bytes go to a temporary that replaces the
-// target only when CloseOutputFile finds every write done, so that a failure at any point
-// leaves an existing file as it was. A target that is a link is refused.
+// A file written byte by byte (reports): the bytes go to a temporary of its own (as
+// ReplaceFiles names them) that replaces the target only when CloseOutputFile finds every
+// write done, so that a failure at any point leaves an existing file as it was. A target
+// that is a link is refused.
 struct OutputFile {
   RecordFile file;  // the temporary
   std::filesystem::path target, temp;

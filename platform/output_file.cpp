@@ -1,4 +1,5 @@
-// Files written byte by byte into a temporary that replaces the target when all is written.
+// Files written byte by byte into a temporary of their writer's own that replaces the target
+// when all is written.
 #include "platform/files.h"
 
 #include <unistd.h>
@@ -29,7 +30,9 @@ int CreateOutputFile(OutputFile& out, std::string_view cp437Name) {
   if (path.empty()) return kIoInvalidName;
   Target t;
   if (const int rc = ResolveTarget(path, LinkPolicy::kRefuse, t); rc != kIoOk) return rc;
-  const fs::path temp = Suffixed(t.path, ".neu~");
+  // Temporaries of this report that writers left when they were killed go first.
+  RemoveStaleTemporaries(ParentOf(t.path), t.path.filename().string());
+  const fs::path temp = TemporaryFor(t.path);
   const int fd = CreateTemporary(temp, t.exists ? t.mode : 0);
   if (fd < 0) return ErrnoToIo(errno, kIoAccessDenied);
   out.file.fd = fd;

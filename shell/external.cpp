@@ -75,6 +75,8 @@ ChildCommand ChildCommandFor(const Text255& programPath, const Text255& tail, bo
     command.path = platform::Cp437ToUtf8(programPath.view());
   }
   command.args = SplitCommandTail(tail);
+  // The viewer takes what follows "--" as a file name, also a name like -SALAT.MEN.
+  if (programPath == "BLATTLUX.EXE"_cp) command.args.insert(command.args.begin(), "--");
   if (command.path.empty() || ::access(command.path.c_str(), F_OK) != 0) {
     command.result = platform::kExecNotFound;
     return command;

@@ -9,7 +9,9 @@
 set -euo pipefail
 
 run=(build-essential cmake libsdl2-dev libncurses-dev libcups2-dev)
-package=("${run[@]}" dpkg-dev)
+# CPack's DEB generator finds the programs with `file` and hands them to dpkg-shlibdeps
+# (dpkg-dev); strip, readelf and objdump come with build-essential's binutils.
+package=("${run[@]}" dpkg-dev file)
 test=(
   "${package[@]}" libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev

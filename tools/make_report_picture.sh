@@ -4,10 +4,11 @@
 # of the PDF turned into a PNG, so the picture always shows what the programs make today.
 # Arguments: the nutrotab binary, the folder of the shipped data, the PNG to write.
 set -euo pipefail
+# shellcheck source=tools/chromium_pdf.sh
+. "$(dirname "${BASH_SOURCE[0]}")/chromium_pdf.sh"
 bin=$(realpath "$1")
 share=$(realpath "$2")
 out=$(realpath -m "$3")
-browser=$(command -v chromium || command -v chromium-browser)
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
@@ -16,12 +17,7 @@ cp "$share"/PRONAMEN.DAT "$share"/PROWERTE.DAT .
 printf '%s\n' 'haferflocken;50' 'vollmilch 3,5;150' 'bananen;120' >fruehstueck.txt
 "$bin" compute fruehstueck.txt -n Frühstück -o FRÜHSTÜC.MEN
 "$bin" report FRÜHSTÜC.MEN --format html -o arztseite.html
-sandbox=()
-[ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
-timeout 60 "$browser" --headless --disable-gpu --no-first-run --disable-background-networking \
-  --disable-component-update --disable-sync --no-pdf-header-footer "${sandbox[@]}" \
-  --user-data-dir="$dir/profile" --print-to-pdf="$dir/arztseite.pdf" "file://$dir/arztseite.html" \
-  >/dev/null 2>&1
+chromium_pdf arztseite.html arztseite.pdf "$dir/profile" >/dev/null 2>&1
 pdftoppm -f 1 -l 1 -r 80 -png -singlefile arztseite.pdf arztseite
 mkdir -p "$(dirname "$out")"
 cp arztseite.png "$out"

@@ -68,6 +68,7 @@ struct SdlState {
   scale::WindowPicture picture;          // the presented picture's colours and its scaling
   std::vector<graphics::Rect> changed;   // the parts of the picture a present changed
   std::vector<std::uint32_t> converted;  // for a surface of another pixel format only
+  std::string title = "Nutrobix";
   std::string failure;  // why the screen could not be shown, for the start-failure dialogue
   // For the X error handler (see OnXError), which may run on any thread that talks to X:
   std::atomic<unsigned long> xWindow{0};  // the X window of `window`, 0 when none
@@ -455,7 +456,8 @@ bool OpenScreen(int width, int height) {
   // The window's own surface in memory, not a texture of a GPU renderer behind it.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   State.window = SDL_CreateWindow(
-      "Nutrobix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale, shown_h * scale,
+      State.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
+      shown_h * scale,
       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (State.fullscreen ? SDL_WINDOW_HIDDEN : 0));
   if (!State.window) return ScreenFailed("window");
   SDL_SetWindowMinimumSize(State.window, kMinimumWidth, kMinimumHeight);
@@ -770,6 +772,7 @@ void ShowStartFailure(const std::string& lines) {
 
 void Install(const Settings& settings) {
   State.picture.filter = settings.pixels ? scale::Filter::kPixels : scale::Filter::kSharp;
+  State.title = settings.title;
   if (SignalPipe[0] < 0 && pipe2(SignalPipe, O_CLOEXEC) == 0) std::thread(WatchSignals).detach();
   struct sigaction action {};
   action.sa_handler = OnSignal;

@@ -6,7 +6,8 @@
 namespace platform::sdl {
 
 struct Settings {
-  bool pixels = false;  // plain nearest-neighbour pixels instead of the sharp filter
+  bool pixels = false;             // plain nearest-neighbour pixels instead of the sharp filter
+  std::string title = "Nutrobix";  // the window's title, UTF-8
 };
 
 // Installs the back-end and the SIGTERM/SIGINT handlers. The window itself opens with

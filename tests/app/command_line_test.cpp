@@ -57,9 +57,42 @@ TEST(CommandLine, RefusalsNameTheProblemInGerman) {
   }
 }
 
+// --referenz and its companions are read as nutrotab reads them; the window's title names a
+// profile other than the program's own.
+TEST(CommandLine, AReferenceProfileIsChosenAndNamedInTheTitle) {
+  EXPECT_FALSE(ParseCommandLine({"--pixels"}).reference);
+  const app::CommandLine lmiv = ParseCommandLine({"--referenz", "lmiv", "--pixels"});
+  ASSERT_TRUE(lmiv.reference);
+  EXPECT_TRUE(lmiv.pixels);
+  EXPECT_EQ(app::WindowTitle(*lmiv.reference),
+            "Nutrobix – Referenzwerte: LMIV, Referenzmengen für Erwachsene");
+  const app::CommandLine dge =
+      ParseCommandLine({"--referenz", "dge", "--geschlecht", "m", "--alter", "67"});
+  ASSERT_TRUE(dge.reference);
+  EXPECT_EQ(dge.reference->title, "DGE 2025, Mann, 65 Jahre und älter");
+  EXPECT_EQ(app::WindowTitle(*ParseCommandLine({"--referenz", "programm"}).reference), "Nutrobix");
+  EXPECT_EQ(app::WindowTitle(data::ProgramProfile()), "Nutrobix");
+  // A wrong profile option is a wrong call; a profile file that cannot be read a failed start.
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--alter", "40"},
+                                               {"--referenz", "dge", "--geschlecht", "x"},
+                                               {"--referenz"}}) {
+    const app::CommandLine line = ParseCommandLine(args);
+    EXPECT_NE(line.error.find("nutrobix --help"), std::string::npos) << args[0];
+    EXPECT_FALSE(line.reference) << args[0];
+  }
+  const app::CommandLine missing = ParseCommandLine({"--referenz", "/nonexistent/profil.csv"});
+  EXPECT_EQ(missing.error, "");
+  EXPECT_FALSE(missing.reference);
+  EXPECT_EQ(missing.refused,
+            (std::vector<std::string>{"Das Referenzprofil „/nonexistent/profil.csv“ gibt es "
+                                      "nicht (programm, lmiv, dge), und als Datei:",
+                                      "Datei /nonexistent/profil.csv kann nicht gelesen werden."}));
+}
+
 TEST(CommandLine, HelpNamesEveryOption) {
   const std::string help = app::HelpText();
-  for (const char* option : {"--data-dir", "--pixels", "--help", "--version", "NUTROBIX_DATA_DIR"})
+  for (const char* option :
+       {"--data-dir", "--pixels", "--referenz", "--help", "--version", "NUTROBIX_DATA_DIR"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
   EXPECT_EQ(app::VersionText().rfind("nutrobix ", 0), 0u);
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/shipped_data.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -178,7 +179,7 @@ TEST_F(DataDirectory, EnterChangesIntoTheSeededDirectory) {
 }
 
 TEST(ShippedData, BesideTheProgramsBinDirectory) {
-  const fs::path shipped = app::ShippedDataDirectory();
+  const fs::path shipped = platform::ShippedDataDirectory();
   EXPECT_EQ(shipped.filename(), "nutrobix");
   EXPECT_EQ(shipped.parent_path().filename(), "share");
 }

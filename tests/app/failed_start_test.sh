@@ -48,7 +48,8 @@ run_text "$tmp/home" NUTROBIX_DATA_DIR="$tmp/file/nutrobix"
 [ "$rc" -eq 1 ] || fail "data directory under a file: exit code $rc"
 grep -q 'Der Datenordner' "$tmp/err" || fail "data directory under a file: message"
 
-# No terminal, a display: the lines also appear in a dialogue.
+# No terminal, a display: the lines also appear in a dialogue. (HOME is the script's own,
+# tests/support/xvfb.sh: a seeded data folder there would start the program normally.)
 start_xvfb
 rm "$tmp/run/VITAINFO.DAT"
 (cd "$tmp/run" && exec "$bin" >"$tmp/out" 2>"$tmp/err" </dev/null) &

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/menu_table.h"
+#include "data/reference_profiles.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/menu_items.h"
 
@@ -135,6 +136,24 @@ TEST(MainScreen, AMonochromeScreenHasNoBackdrop) {
   testsupport::ExpectGoldenScreen("main_screen_hercules.png");
   ui::Menus = ui::MenuState{};
   ui::Windows = ui::WindowState{};
+}
+
+// A profile other than the program's own is named below the name box, on colour and
+// monochrome screens alike; the program's own is not named (the pictures above).
+TEST(MainScreen, GoldenAChosenProfileIsNamedBelowTheNameBox) {
+  for (const int adapter : {gfx::VGA, gfx::HERCMONO}) {
+    SCOPED_TRACE(adapter);
+    testsupport::ResetApplication(adapter, true);
+    data::ChooseReference(data::LmivProfile());
+    ASSERT_TRUE(app::StartGraphicsPhase());
+    // The reminder in the last row of the character grid, in the bottom right corner.
+    const int lastRow = (gfx::getmaxy() + 1) / ui::CellHeight() - 1;
+    EXPECT_EQ(hl::ReadCells(lastRow, ui::ScreenColumns() - 21, 21), " LMIV-Referenzmengen ");
+    if (adapter == gfx::VGA) testsupport::ExpectGoldenScreen("main_screen_reference_colour.png");
+    ui::Menus = ui::MenuState{};
+    ui::Windows = ui::WindowState{};
+  }
+  testsupport::ResetApplication(gfx::VGA, true);
 }
 
 TEST_F(OnMainScreen, GoldenColourMainScreen) {

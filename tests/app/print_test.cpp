@@ -1,5 +1,6 @@
 // "Edit ausdrucken" against a private cupsd whose queue writes every job into a file, and
-// on a machine without any printer.
+// on a machine without any printer or without libcups.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include "app/report_commands.h"
@@ -20,13 +21,6 @@ class Printing : public testsupport::EditorScreen {
     if (!testsupport::HavePrivateCupsd()) GTEST_SKIP() << "needs private_cupsd.sh";
     EditorScreen::SetUp();
     testsupport::TakePrintout();
-  }
-  static void HoldFruehstueck() {
-    Editor.Ingredients[0] = {1, 200};
-    Editor.Ingredients[1] = {2, 50};
-    Editor.Ingredients[2] = {3, 100};
-    Editor.IngredientCount = 3;
-    Editor.Name = "FRÜHSTÜCK"_cp;
   }
 };
 
@@ -86,6 +80,20 @@ TEST_F(NoPrinter, NothingIsReadyEvenWithAnEmptyEditor) {
   EXPECT_EQ(Message(), "Der Drucker ist leider nicht bereit.");
   Editor.IsProduct = 1;
   Editor.Name = "BROT"_cp;
+  EXPECT_FALSE(app::PrintReport());
+  EXPECT_EQ(Message(), "Der Drucker ist leider nicht bereit.");
+}
+
+// Run where libcups cannot be loaded (app_print_without_libcups), as on a system that lacks
+// it: the package only recommends it. Printing a composed menu says the printer is not ready.
+class WithoutLibcups : public testsupport::EditorScreen {};
+
+TEST_F(WithoutLibcups, ThePrinterIsNotReady) {
+  void* cups = ::dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+  ASSERT_EQ(cups, nullptr) << "libcups loads here: run the test as app_print_without_libcups";
+  Editor.Ingredients[0] = {1, 200};
+  Editor.IngredientCount = 1;
+  Editor.Name = "APFEL"_cp;
   EXPECT_FALSE(app::PrintReport());
   EXPECT_EQ(Message(), "Der Drucker ist leider nicht bereit.");
 }

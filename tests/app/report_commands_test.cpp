@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -25,13 +26,6 @@ namespace fs = std::filesystem;
 
 class Reports : public testsupport::EditorScreen {
  protected:
-  static void HoldFruehstueck() {
-    Editor.Ingredients[0] = {1, 200};
-    Editor.Ingredients[1] = {2, 50};
-    Editor.Ingredients[2] = {3, 100};
-    Editor.IngredientCount = 3;
-    Editor.Name = "FRÜHSTÜCK"_cp;
-  }
   static void HoldMenuOf(int count) {
     for (int i = 0; i < count; ++i)
       Editor.Ingredients[static_cast<std::size_t>(i)] = {static_cast<std::int16_t>(35 + i), 10};
@@ -157,11 +151,15 @@ TEST_F(Reports, ANameThatIsALinkIsNotWrittenThrough) {
 TEST_F(Reports, APlantedTemporaryLinkIsRemovedNotFollowed) {
   HoldFruehstueck();
   testsupport::WriteFile("ZIEL", "not to be touched");
-  fs::create_symlink("ZIEL", "FRÜHSTÜC.MEN.neu~");
+  // At the name every writer used before, and at this writer's own.
+  const std::string own = "FRÜHSTÜC.MEN." + std::to_string(::getpid()) + ".neu~";
+  for (const std::string& name : {std::string("FRÜHSTÜC.MEN.neu~"), own})
+    fs::create_symlink("ZIEL", name);
   EXPECT_TRUE(Run(app::SaveReport));
   EXPECT_EQ(testsupport::ReadFile("ZIEL"), "not to be touched");
   EXPECT_EQ(testsupport::ReadFile("FRÜHSTÜC.MEN"), testsupport::ExpectedMenuReport());
   EXPECT_FALSE(fs::exists(fs::symlink_status("FRÜHSTÜC.MEN.neu~")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(own)));
 }
 
 TEST_F(Reports, EveryFaultWhileSavingLeavesTheOldReportOrTheNewOne) {
@@ -198,7 +196,8 @@ TEST_F(Reports, EveryFaultWhileSavingLeavesTheOldReportOrTheNewOne) {
           << Message();
       EXPECT_EQ(there, existing);
       EXPECT_EQ(bytes, existing ? old : "");
-      EXPECT_FALSE(fs::exists("FRÜHSTÜC.MEN.neu~"));
+      EXPECT_EQ(Files(), existing ? std::vector<std::string>{"FRÜHSTÜC.MEN"}
+                                  : std::vector<std::string>{});  // no temporary left
     };
     const auto kinds = testsupport::RunFaultSweep(sweep);
     for (auto kind : {platform::faults::Step::kCreate, platform::faults::Step::kWrite,

@@ -31,6 +31,7 @@ reset_file() {
 kKept="
 app::MenuTable()::menus|the menu table, built at its first use and never changed
 info::(anonymous namespace)::FixedEntries()::entries|the help texts, built at their first use and never changed
+platform::(anonymous namespace)::Held|the table locks the process holds, each released by the TableLock that took it; a reset cannot give back a lock that a live TableLock counts on
 platform::console::(anonymous namespace)::capture|where a test reads the console's lines: its fixture sets it before the reset and takes it back in TearDown
 platform::headless::(anonymous namespace)::GlyphIndex()::index|the font's glyphs to bytes, built at their first use and never changed
 platform::headless::(anonymous namespace)::State|the headless back-end's run: headless::Install starts it anew, and until then the reset leaves the null device installed

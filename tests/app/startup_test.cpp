@@ -14,6 +14,7 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/stepped_child.h"
 #include "tests/support/temp_dir.h"
 #include "ui/graphics_start.h"
 
@@ -125,6 +126,32 @@ TEST_F(TextPhase, AFailedGraphicsStartWritesItsLinesAndEndsInOrder) {
       std::string(kLoading) + "Sie benötigen einen HERC/CGA/MCGA/EGA oder VGA Grafiktreiber!\n");
   EXPECT_EQ(platform::headless::ScreensOpened(), 0);
   EXPECT_FALSE(data::Foods.BaseValuesFile.IsOpen());
+}
+
+// Started while another program writes the base pair, the program waits for it; when that
+// takes too long it says so and ends rather than read new names beside old values.
+TEST_F(TextPhase, AStartWhileTheBasePairIsWrittenEndsWithItsReason) {
+  testsupport::WriteBaseFiles();
+  auto writer = testsupport::StartStepped(0, [] {
+    platform::TableLock lock;
+    if (platform::LockTables(lock, {"PRONAMEN.DAT", "PROWERTE.DAT"}, platform::LockMode::kExclusive)
+            .rc != platform::kIoOk)
+      return 1;
+    testsupport::HoldHere();
+    return 0;
+  });
+  ASSERT_TRUE(testsupport::WaitUntilHeld(writer));
+  EXPECT_FALSE(app::RunTextPhase());
+  EXPECT_EQ(console_,
+            std::string(kLoading) +
+                "Die Datei PRONAMEN.DAT wird gerade von einem anderen Programm benutzt!\n");
+  app::ShutDown();
+  testsupport::LetGoOn(writer);
+  EXPECT_EQ(testsupport::WaitForEnd(writer), 0);
+  console_.clear();
+  EXPECT_TRUE(app::RunTextPhase());
+  EXPECT_EQ(console_, kLoading);
+  app::ShutDown();
 }
 
 }  // namespace

@@ -10,11 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/food_files.h"
@@ -24,6 +27,7 @@
 #include "platform/headless/headless.h"
 #include "tests/data/dialogue_screen.h"
 #include "tests/support/fault_sweep.h"
+#include "tests/support/stepped_child.h"
 
 namespace {
 
@@ -384,12 +388,10 @@ TEST_F(AdditionalTables, AFailedRewriteKeepsTheEntryAndTheOldFile) {
   EXPECT_EQ(MessageText(), "ACHTUNG: Datei nicht geschrieben!");
   EXPECT_EQ(data::Foods.ProductCount, 648);
   EXPECT_EQ(ReadFile("ZUSNAMEN.DAT"), names);
-  // Nothing is left beside the table.
+  // Nothing is left beside the table but the folder's lock file, which always stays.
   int files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(".")) {
-    (void)entry;
-    ++files;
-  }
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    if (entry.path().filename() != platform::kLockFileName) ++files;
   EXPECT_EQ(files, 5);  // the three base files and the two of the table
 }
 
@@ -589,18 +591,47 @@ TEST_F(AdditionalTables, AnInterruptedReplacementIsSettledBeforeTheLoad) {
     WriteTable("DAT", 2);
     const std::string names = ReadFile("ZUSNAMEN.DAT"), values = ReadFile("ZUSWERTE.DAT");
     // What a replacement by the tool leaves when killed before its renames.
-    WriteFile("ZUSNAMEN.DAT.neu~", names + names.substr(0, kName));
-    WriteFile("ZUSWERTE.DAT.neu~", values + values.substr(0, kValues));
-    const std::string dir = std::filesystem::current_path().string();
-    WriteFile("ZUSNAMEN.DAT.journal~", "nutrobix-ersetzung\n" + dir + "/ZUSNAMEN.DAT\n" + dir +
-                                           "/ZUSWERTE.DAT\n" + (ready ? "bereit\n" : ""));
+    WriteFile("ZUSNAMEN.DAT.4711.neu~", names + names.substr(0, kName));
+    WriteFile("ZUSWERTE.DAT.4711.neu~", values + values.substr(0, kValues));
+    WriteFile("ZUSNAMEN.DAT.journal~",
+              "nutrobix-ersetzung\nZUSNAMEN.DAT\nZUSNAMEN.DAT.4711.neu~\nZUSWERTE.DAT\n"
+              "ZUSWERTE.DAT.4711.neu~\n" +
+                  std::string(ready ? "bereit\n" : ""));
     Load();
     EXPECT_EQ(data::Foods.ProductCount, ready ? 648 : 647);
     EXPECT_EQ(ReadFile("ZUSNAMEN.DAT").size(), (ready ? 3 : 2) * kName);
     EXPECT_EQ(ReadFile("ZUSWERTE.DAT").size(), (ready ? 3 : 2) * kValues);
-    for (const char* left : {"ZUSNAMEN.DAT.neu~", "ZUSWERTE.DAT.neu~", "ZUSNAMEN.DAT.journal~"})
+    for (const char* left :
+         {"ZUSNAMEN.DAT.4711.neu~", "ZUSWERTE.DAT.4711.neu~", "ZUSNAMEN.DAT.journal~"})
       EXPECT_FALSE(std::filesystem::exists(left)) << left;
   }
+}
+
+// A journal that names files by their paths (planted, or left by an older version) is left
+// alone: the table is not loaded, and the lines say which file to look at.
+TEST_F(AdditionalTables, AJournalNamingPathsKeepsTheTableUnloaded) {
+  WriteTable("DAT", 2);
+  const std::string names = ReadFile("ZUSNAMEN.DAT");
+  std::filesystem::create_directory("anderswo");
+  WriteFile("anderswo/GEHEIM", "geheim");
+  WriteFile("anderswo/GEHEIM.neu~", "untergeschoben");
+  const std::string journal =
+      "nutrobix-ersetzung\n" + std::filesystem::absolute("anderswo/GEHEIM").string() + "\nbereit\n";
+  WriteFile("ZUSNAMEN.DAT.journal~", journal);
+  Load();
+  EXPECT_FALSE(data::Additional.AdditionalLoaded);
+  EXPECT_EQ(data::Foods.ProductCount, 645);
+  EXPECT_EQ(MessageText(), "Datei ZUSNAMEN.DAT wurde nicht geladen.");
+  EXPECT_EQ(MainRow(0), "Die Datei ZUSNAMEN.DAT.journal~ ist kein gültiges Ersetzungsprotokoll");
+  EXPECT_EQ(MainRow(1), "(Zeile 2). Bitte prüfen Sie die Tabelle und entfernen Sie die Datei");
+  EXPECT_EQ(MainRow(2), "danach; bis dahin bleibt die Tabelle ungeladen.");
+  EXPECT_EQ(ReadFile("anderswo/GEHEIM"), "geheim");
+  EXPECT_EQ(ReadFile("ZUSNAMEN.DAT.journal~"), journal);
+  EXPECT_EQ(ReadFile("ZUSNAMEN.DAT"), names);
+  // Once it is gone, the table loads.
+  std::filesystem::remove("ZUSNAMEN.DAT.journal~");
+  Load();
+  EXPECT_EQ(data::Foods.ProductCount, 647);
 }
 
 // Every step of an append and of a delete fails once, and the program is killed once before
@@ -666,6 +697,151 @@ TEST_F(AdditionalTables, EveryFaultWhileAppendingOrDeletingLeavesAWholeTable) {
     EXPECT_TRUE(kinds.count(platform::faults::Step::kWrite));
     EXPECT_TRUE(kinds.count(platform::faults::Step::kFlush));
   }
+}
+
+// The kilojoules each name of the tests below stands for, as stored: a table in which a name
+// has another name's values is mixed.
+double Stored(double kJoules) {
+  return data::DecodeWord(*data::EncodeValue(kJoules));
+}
+const std::map<std::string, double> kJoulesOf = {
+    {"EIGEN 1", Stored(1001)},
+    {"EIGEN 2", Stored(1002)},
+    {"NEU", 9},
+    {"ERSTER", 7},
+    {"ZWEITER", 8},
+    {"A", 10},
+    {"BB", 20},
+    {"CCC", 30},
+};
+
+// Every name of the table on disk has its own values.
+void ExpectNothingMixed() {
+  const std::size_t names = ReadFile("ZUSNAMEN.DAT").size() / kName;
+  EXPECT_EQ(ReadFile("ZUSNAMEN.DAT").size() % kName, 0u);
+  EXPECT_GE(ReadFile("ZUSWERTE.DAT").size() / kValues, names);
+  for (std::size_t i = 0; i < names; ++i) {
+    SCOPED_TRACE("entry " + std::to_string(i + 1) + ": " + StoredName(i));
+    ASSERT_TRUE(kJoulesOf.count(StoredName(i)));
+    EXPECT_DOUBLE_EQ(StoredValue("ZUSWERTE.DAT", i, 2), kJoulesOf.at(StoredName(i)));
+  }
+}
+
+bool TableHolds(const std::string& name) {
+  for (std::size_t i = 0; i < ReadFile("ZUSNAMEN.DAT").size() / kName; ++i)
+    if (StoredName(i) == name) return true;
+  return false;
+}
+
+// An append run in a child process: the editor holds `name`; the message it ends with is
+// written to the file "meldung-NAME".
+int AppendInChild(const std::string& name, double kJoules) {
+  EditProduct(name, {100, kJoules});
+  app::AppendEntry();
+  WriteFile("meldung-" + name, MessageText());
+  return 0;
+}
+
+// The step after which an append has written its values but not yet its name.
+int AfterTheValuesOfAnAppend() {
+  WriteTable("E#3", 2);
+  Load("E#3");
+  EditProduct("PROBE", {100, 1});
+  const auto steps = testsupport::StepsOf([] { app::AppendEntry(); });
+  app::UnloadAdditionalTable();
+  return testsupport::NthStep(steps, platform::faults::Step::kWrite, 1);
+}
+
+constexpr const char* kTransferred = "Menü/Produkt in die Zusatztabelle übertragen.";
+
+// The table tool imports over the table while an append is midway: the append holds the
+// table's lock from its check to its last write, so the import waits and then refuses, and
+// the entry lands in the table it was checked against.
+TEST_F(AdditionalTables, AnImportWaitsForAnAppendMidway) {
+  const int valuesWritten = AfterTheValuesOfAnAppend();
+  ASSERT_GT(valuesWritten, 0);
+  WriteTable("DAT", 2);
+  Load();
+  std::string csv = "Nr;Name";
+  for (int s = 1; s <= 30; ++s) csv += ";v" + std::to_string(s);
+  csv += "\r\n";
+  for (const auto& [name, kJ] : {std::pair{"A", 10}, {"BB", 20}, {"CCC", 30}})
+    csv += std::string(";") + name + ";100;" + std::to_string(kJ) + std::string(28, ';') + "\r\n";
+  WriteFile("neu.csv", csv);
+  auto append = testsupport::StartStepped(valuesWritten, [] { return AppendInChild("NEU", 9); });
+  ASSERT_TRUE(testsupport::WaitUntilHeld(append));
+  const std::string import =
+      std::string(NUTROTAB_PATH) + " import neu.csv ZUSNAMEN.DAT ZUSWERTE.DAT >ausgabe 2>fehler";
+  const int rc = std::system(import.c_str());
+  testsupport::LetGoOn(append);
+  ASSERT_EQ(testsupport::WaitForEnd(append), 0);
+  ExpectNothingMixed();
+  EXPECT_EQ(ReadFile("meldung-NEU") == kTransferred, TableHolds("NEU")) << ReadFile("meldung-NEU");
+  EXPECT_EQ(rc == 0, TableHolds("CCC")) << ReadFile("fehler");
+  EXPECT_EQ(WEXITSTATUS(rc), 1);
+  EXPECT_EQ(ReadFile("fehler"),
+            "Datei ZUSNAMEN.DAT wird gerade von einem anderen Programm benutzt; nichts "
+            "geschrieben.\n");
+  EXPECT_EQ(ReadFile("meldung-NEU"), kTransferred);
+}
+
+// Two windows append to one table at once: the second waits for the first, then finds the
+// table changed and says so; neither entry gets the other's values.
+TEST_F(AdditionalTables, TwoAppendsAtOnceNeverMix) {
+  const int valuesWritten = AfterTheValuesOfAnAppend();
+  ASSERT_GT(valuesWritten, 0);
+  WriteTable("DAT", 2);
+  Load();
+  auto first = testsupport::StartStepped(valuesWritten, [] { return AppendInChild("ERSTER", 7); });
+  ASSERT_TRUE(testsupport::WaitUntilHeld(first));
+  auto second = testsupport::StartStepped(0, [] { return AppendInChild("ZWEITER", 8); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  testsupport::LetGoOn(first);
+  ASSERT_EQ(testsupport::WaitForEnd(first), 0);
+  ASSERT_EQ(testsupport::WaitForEnd(second), 0);
+  ExpectNothingMixed();
+  for (const char* name : {"ERSTER", "ZWEITER"})
+    EXPECT_EQ(ReadFile(std::string("meldung-") + name) == kTransferred, TableHolds(name))
+        << name << ": " << ReadFile(std::string("meldung-") + name);
+  EXPECT_EQ(ReadFile("meldung-ERSTER"), kTransferred);
+  EXPECT_EQ(ReadFile("meldung-ZWEITER"), "Die Zusatztabelle wurde geändert; bitte neu laden!");
+  EXPECT_EQ(ReadFile("ZUSNAMEN.DAT").size(), 3 * kName);
+}
+
+// While another program holds the table's folder, loading, appending and deleting wait for
+// it, and when that takes too long they say so and change nothing.
+TEST_F(AdditionalTables, AHeldTableIsNeitherLoadedNorChanged) {
+  WriteTable("DAT", 2);
+  WriteTable("E#1", 2);
+  Load("E#1");
+  const std::string names = ReadFile("ZUSNAMEN.E#1"), values = ReadFile("ZUSWERTE.E#1");
+  auto other = testsupport::StartStepped(0, [] {
+    platform::TableLock lock;
+    if (platform::LockTables(lock, {"ZUSNAMEN.DAT"}, platform::LockMode::kExclusive).rc !=
+        platform::kIoOk)
+      return 1;
+    testsupport::HoldHere();
+    return 0;
+  });
+  ASSERT_TRUE(testsupport::WaitUntilHeld(other));
+  EditProduct("NEU", {100, 9});
+  app::AppendEntry();
+  EXPECT_EQ(MessageText(), "Die Zusatztabelle ist gerade belegt; bitte später!");
+  Answer("j\r", app::DeleteLastEntry);
+  EXPECT_EQ(MessageText(), "Die Zusatztabelle ist gerade belegt; bitte später!");
+  EXPECT_EQ(data::Foods.ProductCount, 647);
+  EXPECT_EQ(ReadFile("ZUSNAMEN.E#1"), names);
+  EXPECT_EQ(ReadFile("ZUSWERTE.E#1"), values);
+  app::UnloadAdditionalTable();
+  Load();
+  EXPECT_EQ(MessageText(), "Datei ZUSNAMEN.DAT ist gerade belegt; bitte später!");
+  EXPECT_FALSE(data::Additional.AdditionalLoaded);
+  EXPECT_EQ(data::Foods.ProductCount, 645);
+  testsupport::LetGoOn(other);
+  EXPECT_EQ(testsupport::WaitForEnd(other), 0);
+  Load();
+  EXPECT_EQ(MessageText(), "Zusatztabelle erfolgreich geladen.");
+  EXPECT_EQ(data::Foods.ProductCount, 647);
 }
 
 }  // namespace

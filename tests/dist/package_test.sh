@@ -22,15 +22,27 @@ deb=$(ls "$tmp"/cpack/nutrobix_*.deb 2>/dev/null | head -1)
 dpkg-deb -c "$deb" | awk '{print $6}' >"$tmp/files"
 for f in ./usr/bin/nutrobix ./usr/bin/blattlux ./usr/bin/nutrotab \
   ./usr/share/nutrobix/PROWERTE.DAT ./usr/share/applications/de.nutrobix.Nutrobix.desktop \
-  ./usr/share/doc/nutrobix/copyright ./usr/share/man/man1/nutrobix.1.gz; do
+  ./usr/share/doc/nutrobix/copyright ./usr/share/man/man1/nutrobix.1.gz \
+  ./usr/share/man/de/man1/nutrobix.1.gz ./usr/share/man/de/man1/nutrotab.1.gz; do
   grep -qxF "$f" "$tmp/files" || fail "not in the package: $f"
 done
 if grep -E 'test|bench|golden|CMake|\.a$|/include/' "$tmp/files"; then fail "build or test files packaged"; fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
 names=" $(echo "$depends" | tr ',|' '\n\n' | awk '{print $1}' | tr '\n' ' ')"
-for lib in libsdl2-2.0-0 libcups2 libtinfo6 libc6; do
+for lib in libsdl2-2.0-0 libtinfo6 libc6 libstdc++6; do
   [[ $names == *" $lib "* ]] || fail "Depends lacks $lib: $depends"
+done
+# libcups is loaded only to print (the programs do not link it; without it they say the
+# printer is not ready, tests/app/print_test.cpp): recommended, not required.
+[[ $names == *" libcups2 "* ]] && fail "Depends names libcups2: $depends"
+[ "$(dpkg-deb -f "$deb" Recommends)" = libcups2 ] || fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
+mkdir "$tmp/unpacked"
+dpkg-deb -x "$deb" "$tmp/unpacked"
+for program in nutrobix blattlux nutrotab; do
+  needed=$(readelf -d "$tmp/unpacked/usr/bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+  [ -n "$needed" ] || fail "no NEEDED entries read from $program"
+  grep -q cups <<<"$needed" && fail "$program links libcups: $needed"
 done
 for tool in libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool clang lld libpng16-16 \
   cups tmux; do

@@ -12,18 +12,7 @@ on_fail() { ls -l "$tmp/run" 2>/dev/null; }
 start_nutrobix "$bin" "$share"
 focus_nutrobix
 
-choose Edit "Editiere Menü"
-type_line 1
-type_line 150
-type_line 2
-type_line 250
-type_line 0
-# "Menüeingabe ok.", a pause, then the question for the name.
-wait_screen "Wie soll dieses Menü heißen ?" 100 || fail "no question for the menu's name"
-type_line xvfbmenu
-choose Edit "Edit abspeichern"
-
-wait_file "$tmp/run/XVFBMENU.MEN" 100 || fail "no XVFBMENU.MEN"
+compose_xvfbmenu
 
 choose Programm "Programm beenden"
 wait_exit 100 "after Programm beenden"

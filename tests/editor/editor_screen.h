@@ -85,6 +85,15 @@ class EditorScreen : public InTempDir {
   }
   static void Type(std::string_view utf8) { platform::headless::Type(utf8); }
   static void Esc() { platform::headless::Key(platform::keys::kEsc); }
+  // The guide's first meal, composed: 200 g APFEL, 50 g BROT, 100 g MILCH:KUHMILCH.
+  static void HoldFruehstueck() {
+    editor::Editor.Ingredients[0] = {1, 200};
+    editor::Editor.Ingredients[1] = {2, 50};
+    editor::Editor.Ingredients[2] = {3, 100};
+    editor::Editor.IngredientCount = 3;
+    using namespace platform::text_literals;
+    editor::Editor.Name = "FRÜHSTÜCK"_cp;
+  }
 
   static std::string Row(int row) { return EditorWindowRow(ui::Dialogue.MainWindow, row); }
   static std::string Message() { return EditorWindowRow(ui::Dialogue.MessageWindow, 0); }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -15,23 +16,18 @@
 #include "editor/menu_composition.h"
 #include "tests/editor/editor_screen.h"
 #include "tests/editor/expected_reports.h"
+#include "tests/nutrotab/run_nutrotab.h"
 
 namespace {
 
 using editor::Editor;
+using testsupport::Nutrotab;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
 namespace fs = std::filesystem;
 
 std::string SourceFile(const std::string& relative) {
   return ReadFile(fs::path(NUTROBIX_SOURCE_DIR) / relative);
-}
-
-// Runs the real nutrotab in the current directory; its stdout and stderr land in files.
-int Nutrotab(const std::string& arguments) {
-  const int status = std::system(
-      (std::string(NUTROTAB_BINARY) + " " + arguments + " >tool.out 2>tool.err").c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 class ReportCommands : public testsupport::EditorScreen {
@@ -79,9 +75,15 @@ TEST_F(ReportCommands, ComputeWritesTheFileTheWindowProgramSavesByteForByte) {
   ASSERT_EQ(Nutrotab("compute frühstück.txt -n Frühstück -o NEU.MEN"), 0) << ReadFile("tool.err");
   EXPECT_EQ(ReadFile("neu.men"), saved);
   EXPECT_FALSE(std::filesystem::exists("NEU.MEN"));
-  // Without -n the menu is named after the list; without -o the file goes to stdout.
+  // Without -n the menu is named after the list. Without -o stdout gets the report as text
+  // (UTF-8, LF), the form `report` shows; --format men gives it the saved file's bytes.
   WriteFile("FRÜHSTÜCK", "1;200\n2;50\n3;100\n");
   ASSERT_EQ(Nutrotab("compute FRÜHSTÜCK"), 0) << ReadFile("tool.err");
+  const std::string text = ReadFile("tool.out");
+  EXPECT_EQ(text, nutrotab::ReportUtf8Text(Parsed(saved)));
+  EXPECT_EQ(text.find('\r'), std::string::npos);
+  EXPECT_NE(text.find("FRÜHSTÜCK"), std::string::npos);  // UTF-8, not CP437
+  ASSERT_EQ(Nutrotab("compute FRÜHSTÜCK --format men"), 0) << ReadFile("tool.err");
   EXPECT_EQ(ReadFile("tool.out"), saved);
 }
 
@@ -150,6 +152,29 @@ TEST_F(ReportCommands, ReportTextAndCsvOfSavedFilesAreTheExpectedOnes) {
     const nutrotab::Report r = Parsed(c.saved);
     EXPECT_EQ(nutrotab::ReportUtf8Text(r), SourceFile(c.text)) << c.text;
     EXPECT_EQ(nutrotab::ReportCsv(r), SourceFile(c.csv)) << c.csv;
+  }
+}
+
+// A day in each form and the page of a report, made without the options of a consultation,
+// are the files beside them, byte for byte: the page for a consultation changes none of them.
+TEST_F(ReportCommands, DaysAndPagesAreTheExpectedFiles) {
+  WriteFile("FRÜHSTÜC.MEN", testsupport::ExpectedMenuReport());
+  WriteFile("abend.txt", "3;100\n1;100\n");
+  ASSERT_EQ(Nutrotab("compute abend.txt -n Abend -o ABEND.MEN"), 0) << ReadFile("tool.err");
+  const struct {
+    const char* arguments;
+    const char* expected;
+  } cases[] = {
+      {"report FRÜHSTÜC.MEN --format html", "fruehstueck.html"},
+      {"day FRÜHSTÜC.MEN ABEND.MEN", "tag.txt"},
+      {"day FRÜHSTÜC.MEN ABEND.MEN --format csv", "tag.csv"},
+      {"day FRÜHSTÜC.MEN ABEND.MEN --format html --per-day 2", "tag.html"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    ASSERT_EQ(Nutrotab(c.arguments), 0) << ReadFile("tool.err");
+    EXPECT_EQ(ReadFile("tool.out"),
+              SourceFile(std::string("tests/nutrotab/expected/") + c.expected));
   }
 }
 
@@ -394,18 +419,92 @@ TEST_F(ReportCommands, ATableNamedOnTheCommandLineTakesPartInSearchesAndTotals) 
   WriteFile("ZUSNAMEN.E#1", testsupport::NamesFileBytes(extra));
   WriteFile("ZUSWERTE.E#1", testsupport::ValuesFileBytes(extra));
   WriteFile("quark.txt", "647;100\n1;100\n");
-  ASSERT_EQ(Nutrotab("compute quark.txt -n Quark --table ZUSNAMEN.E#1 ZUSWERTE.E#1"), 0)
+  ASSERT_EQ(Nutrotab("compute quark.txt -n Quark --table ZUSNAMEN.E#1 ZUSWERTE.E#1 --format men"),
+            0)
       << ReadFile("tool.err");
   const nutrotab::Report r = Parsed(ReadFile("tool.out"));
   ASSERT_EQ(r.ingredients.size(), 2u);
   EXPECT_EQ(r.ingredients[0].name, "QUARKSPEISE");
   EXPECT_DOUBLE_EQ(r.nutrients[2].amount, 200.0 + 920.0);
-  // A search finding both is ambiguous; without the table the number is unknown.
-  WriteFile("quark.txt", "quark;100\n");
+  // A search finding both is ambiguous, unless a name equals it; without the table the
+  // number is unknown.
+  WriteFile("quark.txt", "quar;100\n");
   EXPECT_EQ(Nutrotab("compute quark.txt --table ZUSNAMEN.E#1 ZUSWERTE.E#1"), 1);
   EXPECT_NE(ReadFile("tool.err").find("  647. QUARKSPEISE"), std::string::npos);
+  WriteFile("quark.txt", "quark;100\n");
+  ASSERT_EQ(Nutrotab("compute quark.txt --table ZUSNAMEN.E#1 ZUSWERTE.E#1 --format men"), 0)
+      << ReadFile("tool.err");
+  EXPECT_EQ(Parsed(ReadFile("tool.out")).ingredients.at(0).name, "QUARK");
   WriteFile("quark.txt", "647;100\n");
   EXPECT_EQ(Nutrotab("compute quark.txt"), 1);
+}
+
+// A raw control byte other than the line end LF, in text meant for a terminal or a
+// spreadsheet.
+bool HasRawControl(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return (b < 32 && c != '\n') || b == 127;
+  });
+}
+
+TEST_F(ReportCommands, ControlBytesInNamesAreShownEscapedInEveryTextAndCsv) {
+  // A saved report from elsewhere whose name holds ESC and BEL, and a table whose food does.
+  std::string report = testsupport::ExpectedMenuReport();
+  report.replace(report.find("FR"), 2, "F\x1b]0;X\aR");
+  WriteFile("FREMD.MEN", report);
+  const std::vector<testsupport::FixtureFood> extra = {{"QU\x1b[2JARK\a", {100, 300, 12}}};
+  WriteFile("ZN", testsupport::NamesFileBytes(extra));
+  WriteFile("ZW", testsupport::ValuesFileBytes(extra));
+  WriteFile("quark.txt", "646;100\n");
+  const struct {
+    std::string call, shown;
+  } cases[] = {
+      {"report FREMD.MEN", "Das Menü/Produkt heißt F\\x1B]0;X\\x07RÜHSTÜCK\n"},
+      {"report FREMD.MEN --format csv", "Menü;\"F\\x1B]0;X\\x07RÜHSTÜCK\";;;;\n"},
+      {"compute quark.txt --table ZN ZW --format text", "  100 g  QU\\x1B[2JARK\\x07\n"},
+      {"compute quark.txt --table ZN ZW --format csv", "Zutat;QU\\x1B[2JARK\\x07;100;g;;\n"},
+      {"day FREMD.MEN", "FREMD.MEN: F\\x1B]0;X\\x07RÜHSTÜCK (3 Zutaten)\n"},
+      {"day FREMD.MEN --format csv",
+       "Quelle;\"FREMD.MEN: F\\x1B]0;X\\x07RÜHSTÜCK (3 Zutaten)\";;;;\n"},
+      {"rank Eiweiß --top 1 --table ZN ZW", "  646  QU\\x1B[2JARK\\x07 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    ASSERT_EQ(Nutrotab(c.call), 0) << ReadFile("tool.err");
+    const std::string out = ReadFile("tool.out");
+    EXPECT_NE(out.find(c.shown), std::string::npos) << out;
+    EXPECT_FALSE(HasRawControl(out)) << out;
+    EXPECT_FALSE(HasRawControl(ReadFile("tool.err"))) << ReadFile("tool.err");
+  }
+}
+
+TEST_F(ReportCommands, FormulaNamesAreGuardedInEveryCsvAndNumbersAreLeftAsTheyAre) {
+  const std::vector<testsupport::FixtureFood> extra = {{"-ZUCKER", {100, 300, 12}},
+                                                       {"@SUMME(A1)", {100, 200}}};
+  WriteFile("ZN", testsupport::NamesFileBytes(extra));
+  WriteFile("ZW", testsupport::ValuesFileBytes(extra));
+  WriteFile("liste.txt", "646;100\n647;50\n1;200\n");
+  ASSERT_EQ(Nutrotab("compute liste.txt -n =1+1 --table ZN ZW -o +49.MEN"), 0)
+      << ReadFile("tool.err");
+  const struct {
+    std::string call;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"compute liste.txt -n =1+1 --table ZN ZW --format csv",
+       {"Menü;'=1+1;;;;\n", "Zutat;'-ZUCKER;100;g;;\n", "Zutat;'@SUMME(A1);50;g;;\n",
+        "Zutat;APFEL;200;g;;\n", "Inhaltsstoff;Kilojoule;2240,00;kJ;9200;24,35\n"}},
+      {"report +49.MEN --format csv", {"Menü;'=1+1;;;;\n", "Zutat;'-ZUCKER;100;g;;\n"}},
+      {"day +49.MEN --table ZN ZW --format csv",
+       {"Quelle;'+49.MEN: =1+1 (3 Zutaten);;;;\n",
+        "Inhaltsstoff;Kilojoule;2240,00;kJ;9200;24,35\n"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    ASSERT_EQ(Nutrotab(c.call), 0) << ReadFile("tool.err");
+    const std::string out = ReadFile("tool.out");
+    for (const auto& row : c.rows) EXPECT_NE(out.find(row), std::string::npos) << row << out;
+  }
 }
 
 TEST_F(ReportCommands, DayOfTwoMenusEqualsTheirJoinedListInEveryTotal) {
@@ -575,12 +674,13 @@ TEST_F(Ranking, FoodsAreRankedPer100GramsAndPer100Kilocalories) {
   ASSERT_EQ(Nutrotab("rank \"vitamin c\" --top 2 --per 100kcal"), 0) << ReadFile("tool.err");
   const std::string out = ReadFile("tool.out");
   EXPECT_EQ(out.substr(0, out.find('\n')),
-            "Vitamin C je 100 kcal: die 2 reichsten von 4 Lebensmitteln");
+            "Die 2 Lebensmittel mit dem meisten Vitamin C je 100 kcal, von 4 Einträgen mit "
+            "Angabe:");
   EXPECT_NE(out.find("   1.    2  PAPRIKA "), std::string::npos) << out;
   EXPECT_NE(out.find("   2.    4  SAFT "), std::string::npos) << out;
   EXPECT_EQ(out.find("ORANGE"), std::string::npos) << out;
-  EXPECT_NE(out.find("\n640 Lebensmittel ohne Angabe für Vitamin C ausgelassen.\n"
-                     "1 Lebensmittel ohne Angabe der Energie ausgelassen.\n"),
+  EXPECT_NE(out.find("\n640 Einträge ohne Angabe für Vitamin C ausgelassen.\n"
+                     "1 Eintrag ohne Angabe der Energie ausgelassen.\n"),
             std::string::npos)
       << out;
 }
@@ -592,7 +692,8 @@ TEST_F(Ranking, WrongCallsEndWithTwoAndUnknownNutrientsWithOne) {
     const char* firstLine;
   } cases[] = {
       {"rank Bor", 1, "Den Nährstoff „Bor“ kenne ich nicht. Bekannt sind:"},
-      {"rank Jod --per 1kg", 2, "nutrotab: --per nimmt 100g oder 100kcal"},
+      {"rank Jod --per 1kg", 2, "nutrotab: --per nimmt 100g, 100kcal oder portion"},
+      {"rank Jod --ohne-gewuerze=ja", 2, "nutrotab: unbekannte Option \"--ohne-gewuerze=ja\""},
       {"rank Jod --top 0", 2, "nutrotab: --top braucht eine ganze Zahl von 1 bis 999"},
       {"rank Jod --top", 2, "nutrotab: Option --top braucht einen Wert"},
       {"rank Jod --farbe rot", 2, "nutrotab: unbekannte Option \"--farbe\""},

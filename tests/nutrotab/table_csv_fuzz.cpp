@@ -1,6 +1,6 @@
 // libFuzzer target for the table tool's CSV readers: any bytes as an import CSV, a BLS
 // extract, a base selection or an information text source are refused or read whole; what
-// the import writes passes the check and exports to a CSV that imports to the same values.
+// the import writes passes the check and exports to a CSV that imports to the same files.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -44,13 +44,6 @@ constexpr std::string_view kExtract =
     "409.61,4934.36,80,2.5,70,0,0,0,,0,0,0,0.8,0.8,2.1,2.1,0,0.562,0.028,1,4.167,1.09,98,20,"
     "92.8,92.8,0,0,\n";
 
-bool HasLowerCase(const data::NameRecord& name) {
-  const platform::Text255 text = data::NameText(name);
-  for (char c : text.view())
-    if (c >= 'a' && c <= 'z') return true;
-  return false;
-}
-
 void ImportAndCheck(std::string_view csv) {
   std::error_code ec;
   for (const char* name : {"N", "W", "N2", "W2"}) fs::remove(name, ec);
@@ -61,23 +54,14 @@ void ImportAndCheck(std::string_view csv) {
   }
   const std::string names = FileBytes("N"), values = FileBytes("W");
   Check(names.size() % 40 == 0 && values.size() == names.size() / 40 * 60);
-  Check(names.size() / 40 <= nutrotab::kAdditionalCapacity);
+  Check(nutrotab::ImportableSize(names.size() / 40));
 
-  nutrotab::CheckTable("N", "W");
+  Check(nutrotab::CheckTable("N", "W").ok);
   std::string exported;
   Check(nutrotab::ExportTable("N", "W", exported).ok);
   Check(nutrotab::ImportTable(exported, "N2", "W2").ok);
   Check(FileBytes("W2") == values);
-  // Names come back the same unless folding them again changes them (the lower-case
-  // "oder auch " a colon turns into).
-  const std::string names2 = FileBytes("N2");
-  Check(names2.size() == names.size());
-  for (std::size_t i = 0; i < names.size(); i += 40) {
-    data::NameRecord record;
-    std::copy_n(names.data() + i, 40, reinterpret_cast<char*>(&record));
-    Check(record.length <= 39);
-    if (!HasLowerCase(record)) Check(names2.compare(i, 40, names, i, 40) == 0);
-  }
+  Check(FileBytes("N2") == names);
 }
 
 void LoadAsExtract(std::string_view bytes) {
@@ -90,7 +74,7 @@ void LoadAsExtract(std::string_view bytes) {
   }
   for (const auto& food : extract.foods) {
     std::vector<int> implausible;
-    nutrotab::BlsValueRecord(food, {}, &implausible);
+    nutrotab::BlsValueRecord(food, extract.medians, {}, &implausible);
     Check(nutrotab::FindBlsFood(extract, food.code) != nullptr);
   }
   if (!extract.foods.empty()) {

@@ -88,11 +88,12 @@ TEST_F(TableTool, ImportFoldsNamesAndEncodesValuesAndExportReadsThemBack) {
   EXPECT_EQ(ReadFile("A.DAT"), names);
   EXPECT_EQ(ReadFile("B.DAT"), values);
 
-  // A colon becomes "oder auch ", as in a name typed into the program.
+  // A colon stays, as the shipped table stores an alternate; the program shows it as
+  // "oder auch ".
   ASSERT_TRUE(nutrotab::ImportTable(Header() + Row("Apfel:Boskop", {"100"}), "C.DAT", "D.DAT").ok);
-  EXPECT_EQ(ReadFile("C.DAT").substr(0, 22),
-            "\x15"
-            "APFELoder auch BOSKOP");
+  EXPECT_EQ(ReadFile("C.DAT").substr(0, 13),
+            "\x0C"
+            "APFEL:BOSKOP");
   // A folded search text holds the same "oder auch ": the check finds nothing
   // wrong.
   const auto checked = nutrotab::CheckTable("C.DAT", "D.DAT");
@@ -115,7 +116,8 @@ TEST_F(TableTool, RefusesBadRowsNamingTheRowAndWritesNothing) {
   const std::vector<Case> cases = {
       {Row("A", {"100", "abc"}), "keine Zahl"},
       {Row("A", {"100", "1.5"}), "Dezimalkomma"},
-      {Row("A", {"100", "30000,5"}), "größer als 30000"},
+      {Row("A", {"100", "102300,5"}),
+       "größer als 102300, dem größten Wert, den eine Tabelle speichert"},
       {Row("A", {"100", "-3"}), "keine Zahl"},
       {Row("A", {"", "10"}), "Portionsgröße"},
       {Row("A", {"0"}), "Portionsgröße"},
@@ -135,6 +137,8 @@ TEST_F(TableTool, RefusesBadRowsNamingTheRowAndWritesNothing) {
       {Row("A⌂B", {"100"}), "Name \"A\\x7FB\" enthält Steuerzeichen"},  // CP437 127
       // The first row's name again, as stored.
       {Row(" gut ", {"100"}), "Name \"GUT\" doppelt (wie Zeile 2)"},
+      // Shown with each colon as "oder auch ", longer than an ingredient line holds.
+      {Row("A:B:C:D:E:F:G:H", {"100"}), "Name \"A:B:C:D:E:F:G:H\" passt gefaltet nicht"},
   };
   WriteFile("N", "old names");
   for (const auto& c : cases) {
@@ -157,7 +161,7 @@ TEST_F(TableTool, RefusesNamesThatAreOneAsStored) {
   const std::vector<Case> cases = {
       {"Müsli", "MÜSLI", "MÜSLI"},
       {"müsli", "Müsli ", "MÜSLI"},
-      {"Apfel:Boskop", "apfel:boskop", "APFELoder auch BOSKOP"},
+      {"Apfel:Boskop", "apfel:boskop", "APFEL:BOSKOP"},
       {a39 + "X", a39 + "Y", a39},  // cut to 39 characters
   };
   for (const auto& c : cases) {
@@ -180,11 +184,83 @@ TEST_F(TableTool, RefusesNamesThatAreOneAsStored) {
   EXPECT_TRUE(nutrotab::CheckTable("N", "W").ok);
 }
 
+TEST_F(TableTool, NamesAreStoredInUpperCaseCutAt39AndNeverInsideAnAlternate) {
+  const std::string a30(30, 'A'), a20(20, 'A'), b20(20, 'B');
+  struct Case {
+    std::string given, stored;
+  };
+  const std::vector<Case> cases = {
+      {"Müsli, hausgemacht", "MÜSLI, HAUSGEMACHT"},
+      {"Pasta gekocht :Spaghetti :Nudeln", "PASTA GEKOCHT :SPAGHETTI :NUDELN"},
+      {"Kaffeesahne :Kaffeeobers :Kaffeerahm", "KAFFEESAHNE :KAFFEEOBERS :KAFFEERAHM"},
+      {std::string(45, 'x'), std::string(39, 'X')},
+      // "oder auch " as the window stores a typed colon stays, and is never cut.
+      {a20 + "oder auch " + b20, a20 + "oder auch " + std::string(9, 'B')},
+      {a30 + " oder auch BOSKOP", a30},
+      {"apfel oder auch boskop", "APFEL oder auch BOSKOP"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    const auto o = nutrotab::ImportTable(Header() + Row(c.given, {"100"}), "N", "W");
+    ASSERT_TRUE(o.ok) << Joined(o);
+    const std::string names = ReadFile("N");
+    EXPECT_EQ(names.substr(1, static_cast<unsigned char>(names[0])),
+              platform::Utf8ToCp437(c.stored));
+    const auto checked = nutrotab::CheckTable("N", "W");
+    EXPECT_TRUE(checked.ok) << Joined(checked);
+  }
+}
+
+TEST_F(TableTool, TheShippedTableExportsImportsBackAndPassesTheCheck) {
+  std::string csv;
+  const auto exported =
+      nutrotab::ExportTable(kShare / "PRONAMEN.DAT", kShare / "PROWERTE.DAT", csv);
+  ASSERT_TRUE(exported.ok) << Joined(exported);
+  // Sodium 38100 mg (rows 419 and 420), and names whose alternates make them longer than 39
+  // characters when shown.
+  EXPECT_NE(csv.find(";38100;"), std::string::npos);
+  EXPECT_NE(csv.find(";PASTA GEKOCHT :SPAGHETTI :NUDELN;"), std::string::npos);
+  const auto imported = nutrotab::ImportTable(csv, "PRONAMEN.DAT", "PROWERTE.DAT");
+  ASSERT_TRUE(imported.ok) << Joined(imported);
+  const auto checked = nutrotab::CheckTable("PRONAMEN.DAT", "PROWERTE.DAT");
+  EXPECT_TRUE(checked.ok) << Joined(checked);
+  // The same names, and every value the same amount.
+  EXPECT_EQ(ReadFile("PRONAMEN.DAT"), ReadFile(kShare / "PRONAMEN.DAT"));
+  std::vector<data::NameRecord> names, shippedNames;
+  std::vector<data::ValueRecord> values, shipped;
+  nutrotab::Outcome read;
+  ASSERT_TRUE(nutrotab::ReadTablePair("PRONAMEN.DAT", "PROWERTE.DAT", names, values, read));
+  ASSERT_TRUE(nutrotab::ReadTablePair(kShare / "PRONAMEN.DAT", kShare / "PROWERTE.DAT",
+                                      shippedNames, shipped, read));
+  ASSERT_EQ(values.size(), shipped.size());
+  for (std::size_t i = 0; i < values.size(); ++i)
+    for (int s = 1; s <= 30; ++s) {
+      const auto w = data::SlotWord(values[i], s), v = data::SlotWord(shipped[i], s);
+      EXPECT_EQ(w & 0x8000, v & 0x8000) << i << " " << s;
+      EXPECT_EQ(data::DecodeWord(w), data::DecodeWord(v)) << i << " " << s;
+    }
+}
+
+TEST_F(TableTool, ImportTakesEveryAmountTheFileFormatHolds) {
+  const auto o =
+      nutrotab::ImportTable(Header() + Row("SALZ", {"100", "0", "102300", "38100"}), "N", "W");
+  ASSERT_TRUE(o.ok) << Joined(o);
+  const std::string v = ReadFile("W");
+  EXPECT_EQ(data::DecodeWord(static_cast<data::PackedValue>(static_cast<unsigned char>(v[4]) |
+                                                            static_cast<unsigned char>(v[5]) << 8)),
+            data::kLargestStoredValue);
+}
+
 TEST_F(TableTool, RefusesMoreThan354Entries) {
   std::string csv = Header();
   for (int i = 0; i < 355; ++i) csv += Row("F" + std::to_string(i), {"100"});
   const auto o = nutrotab::ImportTable(csv, "N", "W");
   EXPECT_FALSE(o.ok);
+  EXPECT_FALSE(fs::exists("N"));
+  // Nor is the base table with rows added to it one.
+  for (int i = 355; i < 646; ++i) csv += Row("F" + std::to_string(i), {"100"});
+  EXPECT_EQ(nutrotab::ImportTable(csv, "N", "W").lines.front(),
+            "646 Einträge: eine Zusatztabelle hat höchstens 354, die Grundtabelle genau 645");
   EXPECT_FALSE(fs::exists("N"));
   csv = Header();
   for (int i = 0; i < 354; ++i) csv += Row("F" + std::to_string(i), {"100"});
@@ -267,6 +343,94 @@ TEST_F(TableTool, ExportAndCheckShowControlBytesEscaped) {
   }
 }
 
+// The cells of one CSV line.
+std::vector<std::string> Cells(std::string_view line) {
+  std::vector<std::string> cells(1);
+  for (char c : line) {
+    if (c == ';')
+      cells.emplace_back();
+    else if (c != '\r')
+      cells.back() += c;
+  }
+  return cells;
+}
+
+TEST_F(TableTool, FormulaNamesAreGuardedInTheCsvAndComeBackAsTheyWere) {
+  struct Case {
+    std::string name, cell;  // the stored name, and its cell in the CSV
+  };
+  const std::vector<Case> cases = {
+      {"=1+1", "'=1+1"},       {"+49 SAFT", "'+49 SAFT"},
+      {"-ZUCKER", "'-ZUCKER"}, {"@SUMME(A1)", "'@SUMME(A1)"},
+      {"'S KÄSE", "''S KÄSE"}, {"'=1+1", "''=1+1"},
+      {"A=1", "A=1"},          {"ÄPFEL -", "ÄPFEL -"},
+  };
+  // The cells as a spreadsheet saves them import to the names.
+  std::string csv = Header();
+  for (const auto& c : cases) csv += Row(c.cell, {"100", "1200,5", "0,0049"});
+  const auto imported = nutrotab::ImportTable(csv, "N", "W");
+  ASSERT_TRUE(imported.ok) << Joined(imported);
+  std::vector<data::NameRecord> stored;
+  std::vector<data::ValueRecord> values;
+  nutrotab::Outcome read;
+  ASSERT_TRUE(nutrotab::ReadTablePair("N", "W", stored, values, read));
+  ASSERT_EQ(stored.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    EXPECT_EQ(platform::Cp437ToUtf8(data::NameText(stored[i]).view()), cases[i].name);
+  std::string exported;
+  ASSERT_TRUE(nutrotab::ExportTable("N", "W", exported).ok);
+  std::vector<std::string> lines;
+  for (std::size_t p = 0, e; (e = exported.find('\n', p)) != std::string::npos; p = e + 1)
+    lines.push_back(exported.substr(p, e - p));
+  ASSERT_EQ(lines.size(), cases.size() + 1);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const auto cells = Cells(lines[i + 1]);
+    ASSERT_EQ(cells.size(), 32u);
+    EXPECT_EQ(cells[1], cases[i].cell);
+    // Numbers stay numbers: the decimal comma as spreadsheets read it, no guard.
+    EXPECT_EQ(cells[2], "100");
+    EXPECT_EQ(cells[3], "1200");
+    EXPECT_EQ(cells[4], "0,0049");
+  }
+  // The export imports back to the very same names.
+  const std::string names = ReadFile("N");
+  ASSERT_TRUE(nutrotab::ImportTable(exported, "N2", "W2").ok);
+  EXPECT_EQ(ReadFile("N2"), names);
+  // A cell typed with the guard, and one whose ' guards nothing.
+  ASSERT_TRUE(nutrotab::ImportTable(Header() + Row("'-3 Eier", {"100"}) + Row("'Apfel", {"100"}),
+                                    "N3", "W3")
+                  .ok);
+  EXPECT_EQ(ReadFile("N3").substr(0, 8), "\x07-3 EIER");
+  EXPECT_EQ(ReadFile("N3").substr(40, 7), "\x06'APFEL");
+}
+
+TEST(CsvField, GuardsFormulasEscapesControlsAndQuotes) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Apfel", "Apfel"},
+      {"", ""},
+      {"=1+1", "'=1+1"},
+      {"+1", "'+1"},
+      {"-1", "'-1"},
+      {"@A", "'@A"},
+      {"\tA", "\\x09A"},
+      {"\rA", "\\x0DA"},  // escaped first: no TAB or CR is left
+      {"'A", "''A"},
+      {"A;B", "\"A;B\""},
+      {"=A;\"B\"", "\"'=A;\"\"B\"\"\""},
+      {"A\x1B[2J\a", "A\\x1B[2J\\x07"},
+  };
+  for (const auto& [text, cell] : cases) {
+    EXPECT_EQ(nutrotab::CsvField(text), cell) << text;
+    // What the reader of the CSV gets (quotes undone), read back to the text.
+    const auto records = nutrotab::ParseCsv(cell, ';');
+    const std::string read = records.empty() ? "" : records[0].fields[0];
+    if (!nutrotab::HasControlByte(text)) {
+      EXPECT_EQ(nutrotab::CsvFieldText(read), text) << text;
+    }
+  }
+}
+
 TEST_F(TableTool, EveryFailedWriteIsRefusedInGermanByOneWording) {
   using platform::LinkPolicy;
   struct Case {
@@ -277,9 +441,11 @@ TEST_F(TableTool, EveryFailedWriteIsRefusedInGermanByOneWording) {
   };
   const Case cases[] = {
       {platform::kIoSharingViolation, LinkPolicy::kFollow, false,
-       "Datei A.DAT wird gerade von einem anderen Programm ersetzt; nichts geschrieben."},
+       "Datei A.DAT wird gerade von einem anderen Programm benutzt; nichts geschrieben."},
       {platform::kIoSharingViolation, LinkPolicy::kRefuse, false,
-       "Datei A.DAT wird gerade von einem anderen Programm ersetzt; nichts geschrieben."},
+       "Datei A.DAT wird gerade von einem anderen Programm benutzt; nichts geschrieben."},
+      {platform::kIoNotSameDevice, LinkPolicy::kFollow, false,
+       "Datei A.DAT: die Dateien des Paars liegen in verschiedenen Ordnern; nichts geschrieben."},
       {platform::kIoAccessDenied, LinkPolicy::kFollow, false,
        "Datei A.DAT ist schreibgeschützt oder keine gewöhnliche Datei; nichts geschrieben."},
       {platform::kIoAccessDenied, LinkPolicy::kRefuse, false,
@@ -307,6 +473,22 @@ TEST_F(TableTool, EveryFailedWriteIsRefusedInGermanByOneWording) {
   EXPECT_FALSE(nutrotab::WriteFilesAtomically({{"NAMEN", "x"}, {"WERTE", "y"}}, error));
   EXPECT_EQ(error, nutrotab::WriteRefusal("NAMEN", "NAMEN", platform::kIoAccessDenied,
                                           LinkPolicy::kFollow));
+}
+
+// A pair is replaced under one journal in one folder; files of a pair in two folders are
+// refused rather than written without it.
+TEST_F(TableTool, APairInTwoFoldersIsNotWritten) {
+  fs::create_directory("a");
+  fs::create_directory("b");
+  for (const auto& o : {nutrotab::ImportTable(Header() + Row("EINS", {"100"}), "a/N", "b/W"),
+                        nutrotab::CreateTable("a/N", "b/W")}) {
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(Joined(o),
+              "Datei a/N: die Dateien des Paars liegen in verschiedenen Ordnern; nichts "
+              "geschrieben.\n");
+  }
+  EXPECT_FALSE(fs::exists("a/N"));
+  EXPECT_FALSE(fs::exists("b/W"));
 }
 
 TEST(EscapeControls, WritesEveryControlByteAsHex) {
@@ -450,6 +632,30 @@ TEST_F(TableTool, BlsSearchAddsOnlyAnUnambiguousMatchAndDropsImplausibleValues) 
   ASSERT_EQ(v.size(), 60u);
   EXPECT_EQ(static_cast<unsigned char>(v[29]) & 0x80, 0) << "manganese 600 000 ug left out";
   EXPECT_NE(static_cast<unsigned char>(v[3]) & 0x80, 0) << "energy kept";
+}
+
+TEST_F(TableTool, BlsAddRefusesAFoodTheTableHoldsAlready) {
+  ASSERT_TRUE(nutrotab::CreateTable("N", "W").ok);
+  ASSERT_TRUE(nutrotab::AddBlsFoods(Bls(), {"C133000"}, "N", "W").ok);
+  const std::string names = ReadFile("N"), values = ReadFile("W");
+  struct Case {
+    std::vector<std::string> queries;
+    std::string said;
+  };
+  const std::vector<Case> cases = {
+      {{"C133000"}, "C133000: \"HAFER FLOCKEN\" steht schon in der Zusatztabelle (Eintrag 1)"},
+      {{"C131000", "C131000"},
+       "C131000: \"HAFER GANZES KORN, ROH\" steht schon in der Zusatztabelle (Eintrag 2)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    const auto o = nutrotab::AddBlsFoods(Bls(), c.queries, "N", "W");
+    EXPECT_FALSE(o.ok);
+    EXPECT_NE(Joined(o).find(c.said + "\nNichts geschrieben."), std::string::npos) << Joined(o);
+    EXPECT_EQ(ReadFile("N"), names);
+    EXPECT_EQ(ReadFile("W"), values);
+    EXPECT_TRUE(nutrotab::CheckTable("N", "W").ok);
+  }
 }
 
 TEST_F(TableTool, BlsAddRefusesAFullTable) {

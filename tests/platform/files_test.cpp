@@ -2,10 +2,13 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/text.h"
+#include "tests/support/stepped_child.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -171,9 +174,125 @@ TEST_F(Files, AtomicReplaceLeavesNoTemporaryBehind) {
 TEST_F(Files, AtomicReplaceFailureKeepsTheOldFile) {
   WriteFile("ZUSNAMEN.DAT", "old");
   // A directory where the new file would be written makes the write fail, even for root.
-  fs::create_directory("ZUSNAMEN.DAT.neu~");
+  fs::create_directory("ZUSNAMEN.DAT." + std::to_string(::getpid()) + ".neu~");
   EXPECT_NE(platform::ReplaceFileAtomically("ZUSNAMEN.DAT", "new"), platform::kIoOk);
   EXPECT_EQ(ReadFile("ZUSNAMEN.DAT"), "old");
+}
+
+// Two programs writing one file at once (two nutrotab runs with one -o, two saves of one
+// report): each writes a temporary of its own, so the file is always one writer's whole
+// bytes and never the other's half-made temporary.
+TEST_F(Files, TwoWritersOfOneFileEachReplaceItWhole) {
+  struct Writer {
+    const char* what;
+    std::function<bool(const std::string& bytes)> write;
+  };
+  const Writer writers[] = {
+      {"a replacement",
+       [](const std::string& bytes) {
+         return platform::ReplaceFiles({{"AUS.TXT", bytes}}, platform::LinkPolicy::kRefuse) ==
+                platform::kIoOk;
+       }},
+      {"an output file",
+       [](const std::string& bytes) {
+         platform::OutputFile out;
+         return platform::CreateOutputFile(out, "AUS.TXT") == platform::kIoOk &&
+                platform::WriteBytes(out, bytes) == platform::kIoOk &&
+                platform::CloseOutputFile(out) == platform::kIoOk;
+       }},
+  };
+  for (const Writer& w : writers) {
+    SCOPED_TRACE(w.what);
+    WriteFile("AUS.TXT", "alt");
+    const auto steps = testsupport::StepsOf([&] { ASSERT_TRUE(w.write("probe")); });
+    const int created = testsupport::NthStep(steps, platform::faults::Step::kCreate, 1);
+    ASSERT_GT(created, 0);
+    // Both have made their temporaries; the first goes on and ends, then the second.
+    auto first = testsupport::StartStepped(created, [&] { return w.write("ERSTER") ? 0 : 1; });
+    ASSERT_TRUE(testsupport::WaitUntilHeld(first));
+    auto second = testsupport::StartStepped(created, [&] { return w.write("ZWEITER") ? 0 : 1; });
+    ASSERT_TRUE(testsupport::WaitUntilHeld(second));
+    testsupport::LetGoOn(first);
+    EXPECT_EQ(testsupport::WaitForEnd(first), 0);
+    EXPECT_EQ(ReadFile("AUS.TXT"), "ERSTER");
+    testsupport::LetGoOn(second);
+    EXPECT_EQ(testsupport::WaitForEnd(second), 0);
+    EXPECT_EQ(ReadFile("AUS.TXT"), "ZWEITER");
+    for (const auto& e : fs::directory_iterator("."))
+      EXPECT_FALSE(e.path().string().ends_with(".neu~")) << e.path();
+  }
+}
+
+// A folder's lock file is made once and stays. Whatever is planted at its name (a link, a
+// directory) is never followed or written; the folder itself is locked instead, as every
+// program that finds it so does, and a writer still has the folder to itself.
+TEST_F(Files, TheLockFileStaysAndWhatIsPlantedAtItsNameIsNotFollowed) {
+  {
+    platform::TableLock lock;
+    ASSERT_EQ(platform::LockTables(lock, {"N", "W"}, platform::LockMode::kExclusive).rc,
+              platform::kIoOk);
+  }
+  EXPECT_TRUE(fs::is_regular_file(platform::kLockFileName));
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+  };
+  const Case cases[] = {
+      {"the lock file", [] {}},
+      {"a link",
+       [] {
+         fs::remove(platform::kLockFileName);
+         fs::create_symlink("ZIEL", platform::kLockFileName);
+       }},
+      {"a directory",
+       [] {
+         fs::remove(platform::kLockFileName);
+         fs::create_directory(platform::kLockFileName);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.plant();
+    auto writer = testsupport::StartStepped(0, [] {
+      platform::TableLock lock;
+      if (platform::LockTables(lock, {"N", "W"}, platform::LockMode::kExclusive).rc !=
+          platform::kIoOk)
+        return 1;
+      testsupport::HoldHere();
+      return 0;
+    });
+    ASSERT_TRUE(testsupport::WaitUntilHeld(writer));
+    platform::TableLock reader;
+    EXPECT_EQ(platform::LockTables(reader, {"N", "W"}, platform::LockMode::kShared).rc,
+              platform::kIoSharingViolation);
+    testsupport::LetGoOn(writer);
+    EXPECT_EQ(testsupport::WaitForEnd(writer), 0);
+    EXPECT_EQ(platform::LockTables(reader, {"N", "W"}, platform::LockMode::kShared).rc,
+              platform::kIoOk);
+    EXPECT_FALSE(fs::exists("ZIEL"));
+  }
+}
+
+// A reader of a folder that has no lock file yet makes none: it locks the folder, which the
+// writer that makes the lock file locks too, so the writer still waits for it.
+TEST_F(Files, AReaderMakesNoLockFileAndStillKeepsAWriterOut) {
+  auto reader = testsupport::StartStepped(0, [] {
+    platform::TableLock lock;
+    if (platform::LockTables(lock, {"N", "W"}, platform::LockMode::kShared).rc != platform::kIoOk)
+      return 1;
+    testsupport::HoldHere();
+    return 0;
+  });
+  ASSERT_TRUE(testsupport::WaitUntilHeld(reader));
+  EXPECT_TRUE(fs::is_empty("."));
+  platform::TableLock writer;
+  EXPECT_EQ(platform::LockTables(writer, {"N", "W"}, platform::LockMode::kExclusive).rc,
+            platform::kIoSharingViolation);
+  testsupport::LetGoOn(reader);
+  EXPECT_EQ(testsupport::WaitForEnd(reader), 0);
+  EXPECT_EQ(platform::LockTables(writer, {"N", "W"}, platform::LockMode::kExclusive).rc,
+            platform::kIoOk);
+  EXPECT_TRUE(fs::is_regular_file(platform::kLockFileName));
 }
 
 }  // namespace

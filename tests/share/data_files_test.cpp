@@ -12,7 +12,9 @@
 
 #include "data/food_files.h"
 #include "data/food_names.h"
+#include "data/reference_profiles.h"
 #include "info/panel_texts.h"
+#include "nutrotab/csv.h"
 #include "nutrotab/shipped_files.h"
 #include "nutrotab/table_pairs.h"
 #include "nutrotab/table_tool.h"
@@ -54,23 +56,16 @@ struct SelectionRow {
 // The rows of the selection, in product order.
 std::vector<SelectionRow> Selection() {
   std::vector<SelectionRow> rows;
-  const std::string text = Bytes(kShare / "quellen" / "auswahl.csv");
-  std::size_t pos = 0;
   bool header = true;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(pos, end - pos);
-    pos = end + 1;
-    if (line.empty() || line[0] == '#') continue;
+  for (const auto& record : nutrotab::ParseCsv(Bytes(kShare / "quellen" / "auswahl.csv"), ';')) {
+    if (record.fields.empty() || record.fields[0].starts_with("#")) continue;
     if (header) {
       header = false;
       continue;
     }
     SelectionRow row;
-    row.code = line.substr(0, line.find(';'));
-    const std::size_t ohne = line.find(';', line.find(';') + 1);
-    std::istringstream columns(ohne == std::string::npos ? "" : line.substr(ohne + 1));
+    row.code = record.fields[0];
+    std::istringstream columns(record.fields.size() > 2 ? record.fields[2] : "");
     for (std::string column; columns >> column;) {
       const auto slot = nutrotab::SlotOfColumn(column);
       EXPECT_TRUE(slot) << row.code << " " << column;
@@ -193,8 +188,8 @@ TEST(ShippedFoods, EnergyMatchesTheMacronutrients) {
     const auto& r = Base().values[i];
     const nutrotab::BlsFood* food = nutrotab::FindBlsFood(Bls(), codes[i]);
     ASSERT_NE(food, nullptr);
-    const double expected =
-        17 * Slot(r, 3) + 37 * Slot(r, 4) + 17 * Slot(r, 5) + 8 * Slot(r, 6) + 29 * food->alcohol;
+    const double expected = 17 * Slot(r, 3) + 37 * Slot(r, 4) + 17 * Slot(r, 5) + 8 * Slot(r, 6) +
+                            29 * food->alcohol.value_or(0.0);
     const double kj = Slot(r, 2);
     const std::string name = platform::Cp437ToUtf8(data::NameText(Base().names[i]).view());
     if (std::abs(kj - expected) > std::max(60.0, 0.15 * expected) && !organicAcids.count(name))
@@ -246,11 +241,10 @@ TEST(ShippedInfoTexts, LayoutFitsTheMainWindowAndTheBlock) {
   EXPECT_EQ(std::count(file.begin(), file.end(), '$'), 28);
 }
 
-// The advice a user must not miss: what a vegan, a woman before pregnancy, someone on
-// potassium-holding drugs or on vitamin-K antagonists and everyone salting needs to know.
-TEST(ShippedInfoTexts, KeepTheSafetyAdvice) {
+// The sections of the information texts' source, each its lines joined by blanks.
+std::vector<std::string> InfoSections() {
   std::string text;
-  ASSERT_TRUE(nutrotab::ReadBytes(kShare / "quellen" / "vitainfo.txt", text));
+  EXPECT_TRUE(nutrotab::ReadBytes(kShare / "quellen" / "vitainfo.txt", text));
   std::vector<std::string> sections(1);
   for (std::size_t pos = 0; pos < text.size();) {
     std::size_t end = text.find('\n', pos);
@@ -262,6 +256,13 @@ TEST(ShippedInfoTexts, KeepTheSafetyAdvice) {
     else
       sections.back() += line + " ";
   }
+  return sections;
+}
+
+// The advice a user must not miss: what a vegan, a woman before pregnancy, someone on
+// potassium-holding drugs or on vitamin-K antagonists and everyone salting needs to know.
+TEST(ShippedInfoTexts, KeepTheSafetyAdvice) {
+  const std::vector<std::string> sections = InfoSections();
   ASSERT_GE(sections.size(), 28u);
   const std::vector<std::pair<int, const char*>> advice = {
       {4, "vegan isst, braucht ein B12-Präparat"},
@@ -276,6 +277,74 @@ TEST(ShippedInfoTexts, KeepTheSafetyAdvice) {
   for (const auto& [section, words] : advice)
     EXPECT_NE(sections[static_cast<std::size_t>(section)].find(words), std::string::npos)
         << "section " << section << ": " << words;
+}
+
+// The report line each section explains: the 13 vitamins (lines 18 to 30), then protein,
+// fat, carbohydrate, fibre and the eleven minerals (lines 3 to 17).
+data::ReportLine LineOfSection(int section) {
+  return section < 13 ? 18 + section : section - 10;
+}
+
+// How far the program's amount lies from a reference amount, as a share of it; 0 inside a
+// range.
+double Distance(double program, const data::ReferenceAmount& a) {
+  if (a.rangeTop && program >= *a.amount && program <= *a.rangeTop) return 0.0;
+  const double nearest = a.rangeTop && program > *a.rangeTop ? *a.rangeTop : *a.amount;
+  return std::abs(program - nearest) / nearest;
+}
+
+// Each text whose amount differs by more than a fifth from the DGE's value for a woman or a
+// man of 30 (the profile `dge`) names the DGE's value; no text names the values of an older
+// edition ("D-A-CH").
+TEST(ShippedInfoTexts, NameTheDgeValueWhereTheProgramsAmountDiffersByMoreThanAFifth) {
+  const std::vector<std::string> sections = InfoSections();
+  ASSERT_GE(sections.size(), 28u);
+  const data::ReferenceProfile program = data::ProgramProfile();
+  const data::ReferenceProfile woman = data::DgeProfile({data::Sex::kFrau, 30});
+  const data::ReferenceProfile man = data::DgeProfile({data::Sex::kMann, 30});
+  int named = 0;
+  for (int section = 0; section < 28; ++section) {
+    const auto line = static_cast<std::size_t>(LineOfSection(section));
+    const std::string& text = sections[static_cast<std::size_t>(section)];
+    SCOPED_TRACE(text.substr(0, text.find(' ')));
+    EXPECT_EQ(text.find("D-A-CH"), std::string::npos);
+    const auto& own = program.amounts[line];
+    if (!own.amount) continue;
+    bool differs = false;
+    for (const data::ReferenceProfile* dge : {&woman, &man})
+      if (dge->amounts[line].amount && Distance(*own.amount, dge->amounts[line]) > 0.2)
+        differs = true;
+    if (!differs) continue;
+    ++named;
+    EXPECT_NE(text.find("DGE"), std::string::npos);
+  }
+  // Sodium, phosphorus, iron, iodine, fluoride, copper, zinc and most vitamins.
+  EXPECT_GE(named, 17);
+  // The two the 2025 edition changed, with their values.
+  EXPECT_NE(sections[23].find("DGE seit 2025: 150 ug"), std::string::npos) << sections[23];
+  EXPECT_NE(sections[7].find("DGE: 8 mg"), std::string::npos) << sections[7];
+}
+
+// What the texts say beside the amounts: liver (vitamin A) is to be avoided in pregnancy
+// where folate and iron name it as a source, food brings little vitamin D, and none of the
+// outdated claims is left (B6 rising with protein, vitamin E with unsaturated fats,
+// magnesium lost to stress).
+TEST(ShippedInfoTexts, SayWhatIsKnownToday) {
+  const std::vector<std::string> sections = InfoSections();
+  ASSERT_GE(sections.size(), 28u);
+  for (const int section : {10, 22}) {  // folate, iron
+    const std::string& text = sections[static_cast<std::size_t>(section)];
+    for (const char* words : {"Schwangere meide", "Leber", "Vitamin A"})
+      EXPECT_NE(text.find(words), std::string::npos) << text << ": " << words;
+  }
+  EXPECT_NE(sections[6].find("Lebensmittel liefern nur wenig davon"), std::string::npos);
+  const std::vector<std::pair<int, const char*>> outdated = {
+      {3, "viel Eiweiß isst"}, {7, "ungesättigte Fette"}, {21, "Stress"}, {21, "Sport"}};
+  for (const auto& [section, words] : outdated)
+    EXPECT_EQ(sections[static_cast<std::size_t>(section)].find(words), std::string::npos) << words;
+  // The protein text says for whom the amounts hold and where the others are.
+  EXPECT_NE(sections[13].find("gesunde Erwachsene (2200 kcal)"), std::string::npos);
+  EXPECT_NE(sections[13].find("--referenz dge"), std::string::npos);
 }
 
 TEST(ShippedAdditionalTable, IsAnEmptyPair) {

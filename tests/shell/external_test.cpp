@@ -171,7 +171,7 @@ TEST_F(External, TheChildIsStartedDirectlyOrInATerminalWindow) {
   shell::ChildCommand direct = shell::ChildCommandFor("BLATTLUX.EXE"_cp, "A.MEN"_cp, true);
   EXPECT_EQ(direct.result, platform::kExecOk);
   EXPECT_EQ(direct.path, viewer);
-  EXPECT_EQ(direct.args, std::vector<std::string>{"A.MEN"});
+  EXPECT_EQ(direct.args, (std::vector<std::string>{"--", "A.MEN"}));
 
   // No terminal and no terminal program: it cannot be started.
   const PathWith restored(fs::current_path() / "bin");
@@ -183,7 +183,7 @@ TEST_F(External, TheChildIsStartedDirectlyOrInATerminalWindow) {
   const shell::ChildCommand wrapped = shell::ChildCommandFor("BLATTLUX.EXE"_cp, "A.MEN"_cp, false);
   EXPECT_EQ(wrapped.result, platform::kExecOk);
   EXPECT_EQ(wrapped.path, (fs::current_path() / "bin/x-terminal-emulator").string());
-  EXPECT_EQ(wrapped.args, (std::vector<std::string>{"-e", viewer, "A.MEN"}));
+  EXPECT_EQ(wrapped.args, (std::vector<std::string>{"-e", viewer, "--", "A.MEN"}));
 
   // The shell is the user's.
   WriteScript("meine-shell", "exit 0\n");
@@ -265,9 +265,39 @@ TEST_F(External, AChildInTheTerminalGetsTheArgumentAndNoBoxFollows) {
   }
   ::close(slave);
   ::close(master);
-  EXPECT_EQ(testsupport::ReadFile("args.txt"), "zwei|tei.PRO|tty\n");
+  EXPECT_EQ(testsupport::ReadFile("args.txt"), "--|zwei|tei.PRO|tty\n");
   EXPECT_TRUE(g_box.reason.empty());
   EXPECT_EQ(Message(), "Nutrobix ist wieder bereit.");
+}
+
+TEST_F(External, ANameBeginningWithADashReachesTheRealViewerAsAName) {
+  // The viewer in the data directory hands its arguments on to the built Blattlux, whose
+  // own reading of them decides: a name it took for an option would get "unbekannte
+  // Option" and exit code 2; a file name makes it look for its terminal (stdin is none).
+  WriteScript("blattlux", "printf '%s|' \"$@\" > args.txt\n\"" BLATTLUX_BINARY
+                          "\" \"$@\" < /dev/null > viewer.txt 2>&1\necho $? > rc.txt\n");
+  const struct Case {
+    std::string typed, argument;
+  } cases[] = {{"-SALAT\rm\r", "-SALAT.MEN"},
+               {"--help\rp\r", "--help.PRO"},
+               {"-\rm\r", "-.MEN"},
+               {"Obst\rm\r", "Obst.MEN"}};
+  int master = -1, slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    headless::Type(c.typed);
+    ASSERT_TRUE(shell::AskViewerFile());
+    const StdinAs terminal(slave);
+    app::RunExternalProgram("BLATTLUX.EXE"_cp, "Nutrobix startet Blattlux."_cp);
+    EXPECT_EQ(testsupport::ReadFile("args.txt"), "--|" + c.argument + "|");
+    const std::string said = testsupport::ReadFile("viewer.txt");
+    EXPECT_EQ(said.find("unbekannte Option"), std::string::npos) << said;
+    EXPECT_NE(said.find("braucht ein Terminal"), std::string::npos) << said;
+    EXPECT_EQ(testsupport::ReadFile("rc.txt"), "0\n") << said;
+  }
+  ::close(slave);
+  ::close(master);
 }
 
 TEST_F(External, WithoutATerminalTheChildRunsInATerminalWindow) {
@@ -284,8 +314,8 @@ TEST_F(External, WithoutATerminalTheChildRunsInATerminalWindow) {
   }
   ::close(none);
   EXPECT_EQ(testsupport::ReadFile("terminal.txt"),
-            "-e " + (fs::current_path() / "blattlux").string() + " Frühstüc.MEN\n");
-  EXPECT_EQ(testsupport::ReadFile("args.txt"), "Frühstüc.MEN|");
+            "-e " + (fs::current_path() / "blattlux").string() + " -- Frühstüc.MEN\n");
+  EXPECT_EQ(testsupport::ReadFile("args.txt"), "--|Frühstüc.MEN|");
   EXPECT_TRUE(g_box.reason.empty());
   // Without a terminal program the start fails with the general reason.
   ::setenv("PATH", "/nonexistent", 1);

@@ -8,4 +8,4 @@ tree=$2
 timeout 300 cmake -S "$src" -B "$tree" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUTROBIX_FUZZ=ON \
   -DNUTROBIX_TESTS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 timeout 600 cmake --build "$tree" -j "$(nproc)" --target food_files_fuzz info_texts_fuzz \
-  table_csv_fuzz text_store_fuzz report_fuzz
+  table_csv_fuzz text_store_fuzz report_fuzz reference_profile_fuzz

@@ -3,17 +3,21 @@
 #
 #   . "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 #
-# Sourcing makes a fresh directory $tmp and a trap that, on any exit, kills the program
-# ($prog_pid, when set), calls the script's own `on_cleanup` when it defines one, stops
-# Xvfb and removes $tmp. `fail` prints its message, the script's `on_fail` (when defined),
-# the text of the window ($wid, when set) and the program's output ($tmp/out, $tmp/err),
-# and exits 1.
+# Sourcing makes a fresh directory $tmp, with an empty $tmp/home that is HOME from then on
+# (none of the user's XDG base folders or data folder), and a trap that, on any exit, kills
+# the program ($prog_pid, when set), calls the script's own `on_cleanup` when it defines
+# one, stops Xvfb and removes $tmp. `fail` prints its message, the script's `on_fail` (when
+# defined), the text of the window ($wid, when set) and the program's output ($tmp/out,
+# $tmp/err), and exits 1.
 # Every wait is bounded, so that a stuck program or server never hangs a test run, and
 # waits for something the script can see: the window, its text, a file, the output.
 # Reading the window's text and choosing menu items take the helpers that ctest names in
 # NUTROBIX_WINDOW_TEXT and NUTROBIX_MENU_KEYS (tests/support/window_helpers.cmake).
 
 tmp=$(mktemp -d)
+mkdir "$tmp/home"
+export HOME=$tmp/home
+unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_STATE_HOME NUTROBIX_DATA_DIR
 xvfb_pid=
 prog_pid=
 
@@ -87,10 +91,10 @@ wait_file() {
   return 1
 }
 
-# nutrobix_window: waits up to 10 s for the window named Nutrobix and sets wid, width and
-# height.
+# nutrobix_window: waits up to 10 s for the window named Nutrobix (or $window_name, a
+# pattern) and sets wid, width and height.
 nutrobix_window() {
-  wid=$(timeout 10 xdotool search --sync --name '^Nutrobix$' | head -1)
+  wid=$(timeout 10 xdotool search --sync --name "${window_name:-^Nutrobix\$}" | head -1)
   [ -n "$wid" ] || fail "no window opened"
   read -r width height < <(xdotool getwindowgeometry --shell "$wid" |
     awk -F= '/WIDTH|HEIGHT/ {printf "%s ", $2}')
@@ -170,6 +174,23 @@ choose() {
   fail "\"$2\" of the menu \"$1\" was not chosen"
 }
 
+# compose_xvfbmenu: composes 150 g of food 1 and 250 g of food 2 with "Editiere Menü", names
+# the menu xvfbmenu and saves it with "Edit abspeichern"; fails when XVFBMENU.MEN does not
+# appear in the run folder.
+compose_xvfbmenu() {
+  choose Edit "Editiere Menü"
+  type_line 1
+  type_line 150
+  type_line 2
+  type_line 250
+  type_line 0
+  # "Menüeingabe ok.", a pause, then the question for the name.
+  wait_screen "Wie soll dieses Menü heißen ?" 100 || fail "no question for the menu's name"
+  type_line xvfbmenu
+  choose Edit "Edit abspeichern"
+  wait_file "$tmp/run/XVFBMENU.MEN" 100 || fail "no XVFBMENU.MEN"
+}
+
 # wait_exit TENTHS WHAT: waits up to TENTHS tenths of a second for the program to end (fails
 # naming WHAT when it does not) and sets prog_rc to its exit code.
 wait_exit() {
@@ -180,3 +201,4 @@ wait_exit() {
   prog_rc=$?
   prog_pid=
 }
+
