@@ -16,9 +16,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/figures.sh"
 
 start_xvfb 1024x768x24
-# ALSA reads ~/.asoundrc: a home of our own whose default device takes every sample and
-# plays none.
-mkdir "$tmp/home"
+# ALSA reads ~/.asoundrc: the home of our own (tests/support/xvfb.sh) gets a default device
+# that takes every sample and plays none.
 echo 'pcm.!default { type null }' >"$tmp/home/.asoundrc"
 HOME=$tmp/home SDL_AUDIODRIVER=alsa "$build/bin/sound_block" "${BENCH_SOUND_ROUNDS:-5}" \
   >"$tmp/out" 2>"$tmp/err" || fail "sound_block"
