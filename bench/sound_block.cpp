@@ -5,10 +5,16 @@
 // (default 5). Every call into the device is timed on the main thread; a call blocks for as
 // long as it takes beyond the wait it was asked for. Prints for each round
 // "tones_block_ms X" and "silent_block_ms X" (the longest block with and without the tones),
-// then "longest_call_ms X" (the longest Sound or NoSound call itself) and "tones N".
+// then for the Sound and NoSound calls themselves "longest_call_ms X" (wall time, which
+// holds whatever the machine did meanwhile), "longest_call_cpu_ms X" (the most CPU time the
+// main thread spent in one) and "call_waits N" (the times the main thread went to sleep
+// inside them: voluntary context switches), and "tones N".
 //
 // Run under an X server with the audio driver and device of the measurement (sound_bench.sh:
 // ALSA's null device).
+#include <sys/resource.h>
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -31,22 +37,40 @@ struct Longest {
   const char* in = "-";
 };
 Longest Block, SoundCall;
+double SoundCallCpuMs = 0;
+long SoundCallWaits = 0;
 int Tones = 0;
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+long ThreadWaits() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_nvcsw;
+}
 
 // Runs `call`, counting the time it takes beyond `asked_ms` as a block.
 template <typename Call>
 auto Timed(const char* what, double asked_ms, Call call) {
-  const auto start = Clock::now();
   struct Note {
     Clock::time_point start;
+    double cpuMs;
+    long waits;
     double asked;
     const char* what;
     ~Note() {
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       if (ms - asked > Block.ms) Block = {ms - asked, what};
-      if (asked == 0 && what[0] == 't' && ms > SoundCall.ms) SoundCall = {ms, what};
+      if (asked != 0 || what[0] != 't') return;
+      SoundCallWaits += ThreadWaits() - waits;
+      if (ms > SoundCall.ms) SoundCall = {ms, what};
+      SoundCallCpuMs = std::max(SoundCallCpuMs, ThreadCpuMs() - cpuMs);
     }
-  } note{start, asked_ms, what};
+  } note{Clock::now(), ThreadCpuMs(), ThreadWaits(), asked_ms, what};
   return call();
 }
 
@@ -111,6 +135,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
   gfx::closegraph();
-  std::printf("longest_call_ms %.3f %s\ntones %d\n", SoundCall.ms, SoundCall.in, Tones);
+  std::printf("longest_call_ms %.3f %s\nlongest_call_cpu_ms %.3f\ncall_waits %ld\ntones %d\n",
+              SoundCall.ms, SoundCall.in, SoundCallCpuMs, SoundCallWaits, Tones);
   return 0;
 }

@@ -1,8 +1,9 @@
 // Blattlux side by side with less on the same report of 1000 lines (60 000 bytes) in an
 // 80 x 25 pseudo terminal, the runs of the two taking turns. For the first page, PAGE down,
 // one line down and END it prints what reached the terminal (bytes), the write() calls and
-// the CPU time the step took, and for the first page the time from the start until its
-// last line arrived; and the time of a start that ends at once (Blattlux on a standard
+// the CPU time the step took, for the first page the time from the start until its last
+// line arrived, and for the key that ends the program (ESC, less's q) the time until the
+// process has ended; and the time of a start that ends at once (Blattlux on a standard
 // input that is no terminal, which it refuses; less printing its version).
 //
 // Output lines are "figure program value" for bench/viewer_bench.sh.
@@ -10,6 +11,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -128,6 +130,26 @@ struct PtyChild {
   void Send(const std::string& keys) const {
     if (write(master, keys.data(), keys.size()) < 0) std::perror("write");
   }
+  // Waits up to 10 s for the process to end, taking what it writes meanwhile; true when it
+  // ended.
+  bool WaitForEnd() {
+    const int process = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (process < 0) return false;
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    bool ended = false;
+    while (!ended && Clock::now() < deadline) {
+      pollfd p[2] = {{master, POLLIN, 0}, {process, POLLIN, 0}};
+      if (poll(p, 2, 100) <= 0) continue;
+      if (p[0].revents & POLLIN) ReadFor(0);
+      ended = (p[1].revents & POLLIN) != 0;
+    }
+    close(process);
+    if (ended) {
+      waitpid(pid, nullptr, 0);
+      pid = -1;
+    }
+    return ended;
+  }
 };
 
 struct Program {
@@ -184,9 +206,15 @@ bool Browse(const Program& p, const fs::path& dir) {
   const bool ok = Step(child, p, "page_down", "\x1b[6~", Marker(p.lastLineAfterPageDown)) &&
                   Step(child, p, "line_down", "\x1bOB", Marker(p.lastLineAfterLineDown)) &&
                   Step(child, p, "end", p.end, p.endMarker);
+  if (!ok) return false;
+  const auto quit = Clock::now();
   child.Send(p.quit);
-  child.Drain(200);
-  return ok;
+  if (!child.WaitForEnd()) {
+    std::fprintf(stderr, "viewer_bench: %s did not end on its key\n", p.name.c_str());
+    return false;
+  }
+  Print("quit_key_ms", p, std::chrono::duration<double, std::milli>(Clock::now() - quit).count());
+  return true;
 }
 
 bool ExitAtOnce(const Program& p) {

@@ -21,8 +21,7 @@ both "first page (bytes)" first_page_bytes 2
 info "first page (write calls)" first_page_writes
 info "first page (CPU µs)" first_page_cpu_us
 both "PAGE down (bytes)" page_down_bytes 2
-figure_limit "Blattlux PAGE down (write calls)" "$(of page_down_writes blattlux)" \
-  "$(of page_down_writes less)" 24
+both "PAGE down (write calls)" page_down_writes 1.0
 both "PAGE down (CPU µs)" page_down_cpu_us 2
 info "line down (bytes)" line_down_bytes
 info "line down (write calls)" line_down_writes
@@ -31,3 +30,4 @@ both "END (bytes)" end_bytes 2
 info "END (write calls)" end_writes
 info "END (CPU µs)" end_cpu_us
 both "start-up, exiting at once (ms)" exit_at_once_ms 2
+both "end on its key (ESC; less: q) until the process has ended (ms)" quit_key_ms 3

@@ -19,6 +19,9 @@ screens=${BENCH_SCREENS:-640x480 1920x1080 3840x2160}
 # shellcheck source=bench/figures.sh
 . "$here/figures.sh"
 
+# The helpers that read the window's text and find menu items (as ctest names them to the
+# window tests).
+export NUTROBIX_WINDOW_TEXT=$build/bin/window_text NUTROBIX_MENU_KEYS=$build/bin/menu_keys
 driver=$build/bin/window_driver
 reference=$build/bin/reference_window
 nutrobix=$build/bin/nutrobix

@@ -39,6 +39,7 @@ std::optional<std::int16_t> ReadAdditionalNames() {
       platform::OpenRecordFile(file, Additional.AdditionalNamesFile.view(), sizeof(NameRecord),
                                platform::OpenMode::kRead) == platform::kIoOk;
   int i = Foods.ProductCount;
+  if (ok) ok = platform::HoldInMemory(file) == platform::kIoOk;  // one read, not one a name
   if (ok) {
     const std::int64_t records = platform::RecordCount(file);
     ok = records >= 0;

@@ -100,6 +100,8 @@ bool LoadBaseNames() {
   platform::RecordFile file;
   bool ok = platform::OpenRecordFile(file, "PRONAMEN.DAT", sizeof(NameRecord),
                                      platform::OpenMode::kRead) == platform::kIoOk;
+  // One read of the file, not one a name.
+  if (ok) ok = platform::HoldInMemory(file) == platform::kIoOk;
   for (int i = 1; ok && i <= Foods.BaseProductCount; ++i)
     ok = platform::ReadRecord(file, i - 1, &Foods.NameTable[static_cast<std::size_t>(i)]) ==
          platform::kIoOk;

@@ -180,6 +180,9 @@ Outcome LoadFoods(const std::optional<std::pair<fs::path, fs::path>>& table,
     if (!folder.empty()) refused.lines.push_back("Datenordner: " + folder.string());
     return refused;
   }
+  // The totals read a record for every value of every food: the tables are read once, whole.
+  // A file that cannot be read so is read record by record, with the same results.
+  platform::HoldInMemory(data::Foods.BaseValuesFile);
   if (!table) return locked;
   // The names are read as the program reads them; the values are only read here.
   const auto last = data::ReadAdditionalNames();
@@ -191,6 +194,7 @@ Outcome LoadFoods(const std::optional<std::pair<fs::path, fs::path>>& table,
           data::Foods.AdditionalValuesHandle, data::Additional.AdditionalValuesFile.view(),
           sizeof(data::ValueRecord), platform::OpenMode::kRead) != platform::kIoOk)
     return defect(table->second);
+  platform::HoldInMemory(data::Foods.AdditionalValuesHandle);
   data::Foods.ProductCount = *last;
   data::StampEntries(static_cast<data::ProductNumber>(data::Foods.BaseProductCount + 1), *last);
   return locked;

@@ -227,8 +227,10 @@ fs::path PathForCreate(std::string_view cp437Name) {
   return loose.empty() ? exact : loose;
 }
 
-RecordFile::RecordFile(RecordFile&& other) noexcept : fd(other.fd), recordSize(other.recordSize) {
+RecordFile::RecordFile(RecordFile&& other) noexcept
+    : fd(other.fd), recordSize(other.recordSize), held(std::move(other.held)) {
   other.fd = -1;
+  other.held.reset();
 }
 
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
@@ -236,7 +238,9 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     if (fd >= 0) ::close(fd);
     fd = other.fd;
     recordSize = other.recordSize;
+    held = std::move(other.held);
     other.fd = -1;
+    other.held.reset();
   }
   return *this;
 }
@@ -282,6 +286,12 @@ int CreateRecordFile(RecordFile& file, std::string_view cp437Name, std::size_t r
 int ReadRecord(const RecordFile& file, std::int64_t index, void* buffer) {
   if (file.fd < 0) return kIoNotOpen;
   if (index < 0 || file.recordSize == 0) return kIoReadFault;
+  if (file.held) {
+    const auto at = static_cast<std::uint64_t>(index) * file.recordSize;
+    if (at + file.recordSize > file.held->size()) return kIoReadFault;
+    std::copy_n(file.held->data() + at, file.recordSize, static_cast<char*>(buffer));
+    return kIoOk;
+  }
   // Read into a scratch buffer first so that a short record never half-fills the caller's.
   // Food records are small: they use the stack, large blocks the heap.
   std::array<char, 256> small;
@@ -304,8 +314,28 @@ int ReadRecord(const RecordFile& file, std::int64_t index, void* buffer) {
   return kIoOk;
 }
 
+int HoldInMemory(RecordFile& file) {
+  if (file.fd < 0) return kIoNotOpen;
+  const std::int64_t size = FileBytes(file);
+  if (size < 0) return kIoReadFault;
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n =
+        ::pread(file.fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return kIoReadFault;
+    if (n == 0) break;  // cut short since its size was read
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+  file.held = std::move(bytes);
+  return kIoOk;
+}
+
 int WriteRecord(RecordFile& file, std::int64_t index, const void* buffer) {
   if (file.fd < 0) return kIoNotOpen;
+  file.held.reset();
   if (index < 0 || file.recordSize == 0) return kIoWriteFault;
   const auto offset = static_cast<off_t>(index) * static_cast<off_t>(file.recordSize);
   return WriteAll(file.fd, std::string_view(static_cast<const char*>(buffer), file.recordSize),
@@ -329,6 +359,7 @@ std::int64_t FileBytes(const RecordFile& file) {
 
 int CutBack(RecordFile& file, std::int64_t bytes) {
   if (file.fd < 0) return kIoNotOpen;
+  file.held.reset();
   if (FileBytes(file) <= bytes) return kIoOk;
   return SysTruncate(file.fd, static_cast<off_t>(bytes)) == 0 ? kIoOk : kIoWriteFault;
 }
@@ -339,6 +370,7 @@ int FlushRecordFile(RecordFile& file) {
 }
 
 int CloseRecordFile(RecordFile& file) {
+  file.held.reset();
   if (file.fd < 0) return kIoOk;
   const int rc = SysClose(file.fd);
   file.fd = -1;

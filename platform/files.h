@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,8 @@ enum class OpenMode { kRead, kReadWrite };
 struct RecordFile {
   int fd = -1;
   std::size_t recordSize = 0;
+  // The file's bytes once HoldInMemory read it whole; its records are then read from here.
+  std::optional<std::string> held;
 
   RecordFile() = default;
   RecordFile(const RecordFile&) = delete;
@@ -73,6 +76,9 @@ int CreateRecordFile(RecordFile& file, std::string_view cp437Name, std::size_t r
 // Reads record `index` (0-based) into `buffer`; a record that is not wholly in the file is
 // kIoReadFault and leaves `buffer` untouched.
 int ReadRecord(const RecordFile& file, std::int64_t index, void* buffer);
+// Reads the open file whole, once: ReadRecord then takes its records from memory, for a file
+// that is only read and whose records are read many times. A write lets go of the copy.
+int HoldInMemory(RecordFile& file);
 int WriteRecord(RecordFile& file, std::int64_t index, const void* buffer);
 // Number of whole records, or -1 when the size cannot be read.
 std::int64_t RecordCount(const RecordFile& file);

@@ -410,8 +410,17 @@ void bar(int left, int top, int right, int bottom) {
   const int x2 = std::min(right + Screen.View.left, c.x2);
   const int y1 = std::max(top + Screen.View.top, c.y1);
   const int y2 = std::min(bottom + Screen.View.top, c.y2);
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) Plot(c, x, y, FillColorAt(bits, x, y));
+  // Row by row: a row of the pattern that is all set or all clear is one fill.
+  const auto color = static_cast<std::uint8_t>(Screen.FillColor & Mask());
+  for (int y = y1; y <= y2 && x1 <= x2; ++y) {
+    std::uint8_t* row = Screen.Pixels.data() + static_cast<std::ptrdiff_t>(y) * Screen.Width;
+    const std::uint8_t pattern = bits[static_cast<std::size_t>(y & 7)];
+    if (pattern == 0xFF || pattern == 0) {
+      std::fill(row + x1, row + x2 + 1, pattern != 0 ? color : std::uint8_t{0});
+      continue;
+    }
+    for (int x = x1; x <= x2; ++x) row[x] = (pattern & (0x80 >> (x & 7))) != 0 ? color : 0;
+  }
   Changed(c, x1, y1, x2, y2);
 }
 

@@ -54,42 +54,67 @@ std::uint32_t Blend(std::uint32_t a, std::uint32_t b, int weight) {
   return 0xFF000000u | rb | g;
 }
 
-// The source row `row` scaled across the output columns [x1, x2), kept in the slot of its
-// parity: an output row blends two neighbouring source rows, one even and one odd.
-const std::uint32_t* Across(WindowPicture& p, const std::uint32_t* source, int source_w,
-                            const std::vector<Tap>& columns, int x1, int x2, int row) {
-  const auto slot = static_cast<std::size_t>(row & 1);
-  std::vector<std::uint32_t>& out = p.across[slot];
-  if (p.acrossRow[slot] != row) {
-    out.resize(static_cast<std::size_t>(x2 - x1));
-    const std::uint32_t* in = source + static_cast<std::size_t>(row) * source_w;
-    for (int x = x1; x < x2; ++x) {
-      const Tap& t = columns[static_cast<std::size_t>(x)];
-      out[static_cast<std::size_t>(x - x1)] = Blend(in[t.first], in[t.second], t.weight);
-    }
-    p.acrossRow[slot] = row;
-  }
-  return out.data();
+// The one source pixel a tap copies, or -1 when it blends two. A weight of 256 takes the
+// second pixel whole (the pixels are opaque), as a blend at that weight gives it.
+int Copied(const Tap& t) {
+  if (t.weight == 0 || t.first == t.second) return t.first;
+  return t.weight == 256 ? t.second : -1;
 }
 
 // Scales the output pixels `area` (in the taps' coordinates) into `out`, the output pixel
-// of the area's top left, `pitch` pixels a row. The scratch rows of `p` are used.
+// of the area's top left, `pitch` pixels a row. Enlarged by more than the whole factor, most
+// output rows read the same source row as the row above (or blend the same two at the same
+// weight): each distinct row is made once and copied for its repeats. A row is made by
+// copying each column's source pixel and then blending the few columns where two meet; a
+// blend of two source rows is made at the source's width first and then spread, which
+// gives the same pixels, as blending and copying commute. The scratch rows of `p` are used.
 void ScaleArea(WindowPicture& p, const std::uint32_t* source, int source_w,
                const std::vector<Tap>& columns, const std::vector<Tap>& rows, const Rect& area,
                std::uint32_t* out, int pitch) {
-  p.acrossRow[0] = p.acrossRow[1] = -1;
-  const int x1 = area.x, x2 = area.x + area.w;
+  if (area.w <= 0 || area.h <= 0) return;
+  const int x1 = area.x;
   const auto w = static_cast<std::size_t>(area.w);
+  std::vector<int>& copied = p.columnSource;
+  std::vector<int>& blends = p.blendColumns;
+  copied.resize(w);
+  blends.clear();
+  for (std::size_t x = 0; x < w; ++x) {
+    const Tap& t = columns[static_cast<std::size_t>(x1) + x];
+    const int c = Copied(t);
+    copied[x] = c >= 0 ? c : t.first;
+    if (c < 0) blends.push_back(static_cast<int>(x));
+  }
+  // The source columns the area reads.
+  const int s1 = columns[static_cast<std::size_t>(x1)].first;
+  const int s2 = columns[static_cast<std::size_t>(x1) + w - 1].second + 1;
+  std::vector<std::uint32_t>& blended = p.blendedRow;
+  blended.resize(static_cast<std::size_t>(source_w));
+  Tap made{-1, -1, 0};  // the row last made, as its source row (or rows and weight)
   for (int y = area.y; y < area.y + area.h; ++y) {
     const Tap& t = rows[static_cast<std::size_t>(y)];
+    const int one = Copied(t);
+    const Tap key = one >= 0 ? Tap{one, one, 0} : t;
     std::uint32_t* o = out + static_cast<std::ptrdiff_t>(y - area.y) * pitch;
-    const std::uint32_t* a = Across(p, source, source_w, columns, x1, x2, t.first);
-    if (t.weight == 0) {
-      std::memcpy(o, a, w * sizeof(std::uint32_t));
+    if (key.first == made.first && key.second == made.second && key.weight == made.weight) {
+      std::memcpy(o, o - pitch, w * sizeof(std::uint32_t));
       continue;
     }
-    const std::uint32_t* b = Across(p, source, source_w, columns, x1, x2, t.second);
-    for (std::size_t x = 0; x < w; ++x) o[x] = Blend(a[x], b[x], t.weight);
+    made = key;
+    const std::uint32_t* a = source + static_cast<std::size_t>(key.first) * source_w;
+    const std::uint32_t* b = source + static_cast<std::size_t>(key.second) * source_w;
+    const std::uint32_t* spread = a;
+    if (one < 0) {
+      for (int s = s1; s < s2; ++s)
+        blended[static_cast<std::size_t>(s)] = Blend(a[s], b[s], key.weight);
+      spread = blended.data();
+    }
+    for (std::size_t x = 0; x < w; ++x) o[x] = spread[copied[x]];
+    for (const int x : blends) {
+      const Tap& ct = columns[static_cast<std::size_t>(x1 + x)];
+      const std::uint32_t across = Blend(a[ct.first], a[ct.second], ct.weight);
+      o[x] = one >= 0 ? across
+                      : Blend(across, Blend(b[ct.first], b[ct.second], ct.weight), key.weight);
+    }
   }
 }
 
@@ -120,7 +145,9 @@ std::vector<std::uint32_t> ScalePicture(const std::vector<std::uint32_t>& source
 }
 
 bool TakePicture(WindowPicture& picture, const std::vector<std::uint8_t>& pixels, int width,
-                 int height, int colors, const std::vector<Rect>& damage) {
+                 int height, int colors, const std::vector<Rect>& damage,
+                 std::vector<Rect>& changed) {
+  changed.clear();
   const auto size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   if (width <= 0 || height <= 0 || pixels.size() < size) return false;
   std::array<std::uint32_t, 16> palette{};
@@ -133,15 +160,43 @@ bool TakePicture(WindowPicture& picture, const std::vector<std::uint8_t>& pixels
     picture.rgb.resize(size);
     for (std::size_t i = 0; i < size; ++i) picture.rgb[i] = palette[pixels[i] & 15u];
     picture.outputW = picture.outputH = 0;  // the next scaling repaints
+    changed.push_back({0, 0, width, height});
     return true;
   }
-  for (const Rect& r : damage)
-    for (int y = std::max(r.y, 0); y < std::min(r.y + r.h, height); ++y)
-      for (int x = std::max(r.x, 0); x < std::min(r.x + r.w, width); ++x) {
-        const auto i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                       static_cast<std::size_t>(x);
-        picture.rgb[i] = palette[pixels[i] & 15u];
+  // A rectangle is redrawn often with much of it as it was (a pull-down whose highlight
+  // moves): the rows in which a colour changed, each run of them as one rectangle of the
+  // columns that changed.
+  for (const Rect& r : damage) {
+    const int x1 = std::max(r.x, 0), x2 = std::min(r.x + r.w, width);
+    Rect band{0, 0, 0, 0};
+    int bandRight = 0;
+    for (int y = std::max(r.y, 0); y < std::min(r.y + r.h, height); ++y) {
+      const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+      int first = -1, last = -1;
+      for (int x = x1; x < x2; ++x) {
+        const std::uint32_t c = palette[pixels[row + static_cast<std::size_t>(x)] & 15u];
+        std::uint32_t& old = picture.rgb[row + static_cast<std::size_t>(x)];
+        if (c == old) continue;
+        old = c;
+        if (first < 0) first = x;
+        last = x;
       }
+      if (first < 0) {
+        if (band.h > 0) changed.push_back({band.x, band.y, bandRight - band.x, band.h});
+        band.h = 0;
+        continue;
+      }
+      if (band.h == 0) {
+        band = {first, y, 0, 1};
+        bandRight = last + 1;
+      } else {
+        band.x = std::min(band.x, first);
+        bandRight = std::max(bandRight, last + 1);
+        ++band.h;
+      }
+    }
+    if (band.h > 0) changed.push_back({band.x, band.y, bandRight - band.x, band.h});
+  }
   return false;
 }
 

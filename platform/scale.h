@@ -31,7 +31,7 @@ struct Tap {
 };
 std::vector<Tap> AxisTaps(int source, int target, Filter filter);
 
-// Scales a picture of 0xAARRGGBB pixels (row after row) to target_w x target_h.
+// Scales a picture of opaque 0xFFRRGGBB pixels (row after row) to target_w x target_h.
 std::vector<std::uint32_t> ScalePicture(const std::vector<std::uint32_t>& source, int source_w,
                                         int source_h, int target_w, int target_h, Filter filter);
 
@@ -46,9 +46,10 @@ struct WindowPicture {
   int outputW = 0, outputH = 0;           // the output of the last repaint
   Rect dest;                              // where the picture lands in it
   std::vector<Tap> columns, rows;         // the taps of dest's columns and rows
-  // Two source rows scaled across, the even and the odd one, and which they are.
-  std::vector<std::uint32_t> across[2];
-  int acrossRow[2] = {-1, -1};
+  // Scratch of a scaling: the source pixel each output column copies (the first of two it
+  // blends), the columns that blend, and two source rows blended at the source's width.
+  std::vector<int> columnSource, blendColumns;
+  std::vector<std::uint32_t> blendedRow;
 };
 
 // Output pixels (0xXXRRGGBB), row after row, `pitch` pixels apart.
@@ -58,10 +59,12 @@ struct Output {
 };
 
 // Takes the rectangles `damage` of a composed picture of palette indexes into the colours;
-// the whole picture when its size or colours are new. True when they were: the output then
-// needs a repaint.
+// the whole picture when its size or colours are new. `changed` gets the parts of the
+// picture whose colours changed, the rectangles to scale. True when the picture was new:
+// the output then needs a repaint.
 bool TakePicture(WindowPicture& picture, const std::vector<std::uint8_t>& pixels, int width,
-                 int height, int colors, const std::vector<Rect>& damage);
+                 int height, int colors, const std::vector<Rect>& damage,
+                 std::vector<Rect>& changed);
 
 // Draws the whole output: the picture in the largest 4:3 rectangle, black around it.
 void Repaint(WindowPicture& picture, const Output& out);

@@ -137,7 +137,8 @@ struct TextDevice {
   // one line end after it; while too small the notice stays instead of the picture.
   void (*End)(bool lineEnd);
   // Shows Screen's image: the moves and the rows changed since the last present, or all
-  // of it when the back-end does not know what its screen shows; one update.
+  // of it when the back-end does not know what its screen shows; one update (the terminal
+  // sends the updates that follow a key together, before it looks for the next).
   void (*Present)();
   // Shows the notice from the screen's top left corner instead of the picture.
   void (*ShowNotice)(const std::vector<platform::Text255>& lines);

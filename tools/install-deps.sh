@@ -3,7 +3,8 @@
 #   install-deps.sh run      build and run the three programs (make run, make build)
 #   install-deps.sh package  that and what building the Debian package takes (make package)
 #   install-deps.sh test     everything the tests use (make test)
-#   install-deps.sh bench    that and what the benchmarks compare with: less, Xlib, XTest
+#   install-deps.sh bench    that and what the benchmarks compare with and count by: less,
+#                            Xlib, XTest, strace
 # Runs apt-get directly as root, through sudo otherwise.
 set -euo pipefail
 
@@ -23,7 +24,7 @@ case ${1:-test} in
   run) packages=("${run[@]}") ;;
   package) packages=("${package[@]}") ;;
   test) packages=("${test[@]}") ;;
-  bench) packages=("${test[@]}" less libx11-dev libxtst-dev) ;;
+  bench) packages=("${test[@]}" less libx11-dev libxtst-dev strace) ;;
   *) echo "install-deps.sh: run, package, test or bench" >&2; exit 2 ;;
 esac
 

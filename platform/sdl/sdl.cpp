@@ -11,6 +11,8 @@
 #include "platform/sdl/sdl.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <fcntl.h>
@@ -58,14 +60,19 @@ constexpr std::uint32_t kNoWindowWaitMs = 50;
 struct SdlState {
   bool video = false;  // the video subsystem is up
   SDL_Window* window = nullptr;
-  SDL_Surface* surface = nullptr;  // the window's surface last drawn into (SDL's own)
-  bool repaint = false;            // the surface must be drawn whole (new size)
-  int width = 0, height = 0;       // framebuffer size
-  bool fullscreen = false;
+  SDL_Surface* surface = nullptr;        // the window's surface last drawn into (SDL's own)
+  bool repaint = false;                  // the surface must be drawn whole (new size)
+  int width = 0, height = 0;             // framebuffer size
+  bool fullscreen = false;               // the window is wanted on the whole screen (Alt+Enter)
+  SDL_Rect windowed{};                   // where it was before it took the whole screen itself
   scale::WindowPicture picture;          // the presented picture's colours and its scaling
+  std::vector<graphics::Rect> changed;   // the parts of the picture a present changed
   std::vector<std::uint32_t> converted;  // for a surface of another pixel format only
   std::string title = "Nutrobix";
   std::string failure;  // why the screen could not be shown, for the start-failure dialogue
+  // For the X error handler (see OnXError), which may run on any thread that talks to X:
+  std::atomic<unsigned long> xWindow{0};  // the X window of `window`, 0 when none
+  std::atomic<bool> xWindowGone{false};   // it was destroyed from outside: not drawn
 };
 SdlState State;
 
@@ -277,7 +284,7 @@ scale::Output OutputOf(SDL_Surface* s) {
 // changed to the display; the whole surface when it is new (a new size or window) or the
 // picture is. Without damage (an expose) the surface is sent again as it is.
 void Draw(const std::vector<graphics::Rect>* damage) {
-  if (!State.window || State.picture.rgb.empty()) return;
+  if (!State.window || State.picture.rgb.empty() || State.xWindowGone.load()) return;
   SDL_Surface* surface = SDL_GetWindowSurface(State.window);
   if (!surface) return;
   if (surface != State.surface) State.repaint = true;
@@ -320,11 +327,77 @@ void Draw(const std::vector<graphics::Rect>* damage) {
 // server may take the close first; the event then fails, and Xlib's default handler ends
 // the program when a later request reads the error. An event for a window that is gone
 // reaches nobody and harms nobody; every other error goes on to the handler before ours.
+//
+// A window destroyed from outside (xdotool windowclose) makes SDL's next request on it fail:
+// that is the window closed, and the program ends in order as after a close.
 XErrorHandler PreviousXErrorHandler = nullptr;
+
+void WakeToQuit();
 
 int OnXError(Display* display, XErrorEvent* error) {
   if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  const unsigned long ours = State.xWindow.load();
+  if (ours != 0 && error->resourceid == ours &&
+      (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+    if (!State.xWindowGone.exchange(true)) WakeToQuit();
+    return 0;
+  }
   return PreviousXErrorHandler != nullptr ? PreviousXErrorHandler(display, error) : 0;
+}
+
+// The X display and window of State.window; false when it is no X window.
+bool XWindowOf(Display*& display, Window& window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!State.window || SDL_GetWindowWMInfo(State.window, &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_X11)
+    return false;
+  display = info.info.x11.display;
+  window = info.info.x11.window;
+  return true;
+}
+
+// Whether a window manager runs that carries out a full-screen request: such a manager names
+// its check window on the root window. Other video drivers than X have their own.
+bool WindowManagerRuns() {
+  Display* display = nullptr;
+  Window window = 0;
+  if (!XWindowOf(display, window)) return true;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* value = nullptr;
+  const bool named =
+      XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                         &format, &count, &after, &value) == Success &&
+      type == XA_WINDOW && count == 1;
+  if (value != nullptr) XFree(value);
+  return named;
+}
+
+// Puts the window on the whole screen or back, as State.fullscreen says. A window manager
+// carries out SDL's request. Without one nobody does, yet SDL would take the window for the
+// whole screen and draw for that size into the window as it is, shifted and cut off, also
+// after the way back: so the window then takes the screen's bounds itself, and on the way
+// back the place it had.
+void ApplyFullScreen() {
+  if (WindowManagerRuns()) {
+    SDL_SetWindowFullscreen(State.window, State.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    return;
+  }
+  SDL_Rect place = State.windowed;
+  if (State.fullscreen) {
+    SDL_GetWindowPosition(State.window, &State.windowed.x, &State.windowed.y);
+    SDL_GetWindowSize(State.window, &State.windowed.w, &State.windowed.h);
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(State.window), 0), &place) != 0)
+      return;
+  }
+  if (place.w <= 0 || place.h <= 0) return;
+  SDL_SetWindowPosition(State.window, place.x, place.y);
+  SDL_SetWindowSize(State.window, place.w, place.h);
+  if (State.fullscreen) SDL_RaiseWindow(State.window);
 }
 
 // After SDL's own handler, which the previous one then is.
@@ -382,12 +455,21 @@ bool OpenScreen(int width, int height) {
       ++scale;
   // The window's own surface in memory, not a texture of a GPU renderer behind it.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  State.window = SDL_CreateWindow(State.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, width * scale, shown_h * scale,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                      (State.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+  State.window = SDL_CreateWindow(
+      State.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
+      shown_h * scale,
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (State.fullscreen ? SDL_WINDOW_HIDDEN : 0));
   if (!State.window) return ScreenFailed("window");
   SDL_SetWindowMinimumSize(State.window, kMinimumWidth, kMinimumHeight);
+  Display* display = nullptr;
+  Window window = 0;
+  State.xWindow.store(XWindowOf(display, window) ? window : 0);
+  State.xWindowGone.store(false);
+  // A window opened again on the whole screen (after Blattlux) gets there before it shows.
+  if (State.fullscreen) {
+    ApplyFullScreen();
+    SDL_ShowWindow(State.window);
+  }
   State.width = width;
   State.height = height;
   const scale::Filter filter = State.picture.filter;
@@ -403,6 +485,7 @@ bool OpenScreen(int width, int height) {
 void CloseScreen() {
   if (State.window) SDL_DestroyWindow(State.window);
   State.window = nullptr;
+  State.xWindow.store(0);
   State.surface = nullptr;
   const scale::Filter filter = State.picture.filter;
   State.picture = {};
@@ -414,9 +497,9 @@ void CloseScreen() {
 void Present(const std::vector<std::uint8_t>& pixels, int width, int height, int colors,
              const std::vector<graphics::Rect>& damage) {
   if (!State.window || width != State.width || height != State.height) return;
-  if (scale::TakePicture(State.picture, pixels, width, height, colors, damage))
+  if (scale::TakePicture(State.picture, pixels, width, height, colors, damage, State.changed))
     State.repaint = true;
-  Draw(&damage);
+  Draw(&State.changed);
 }
 
 // Window pixels to framebuffer pixels, through the 4:3 picture rectangle.
@@ -431,6 +514,17 @@ void MouseAt(int wx, int wy) {
   const long fx = (ox - dest.x) * State.width / dest.w;
   const long fy = (oy - dest.y) * State.height / dest.h;
   mouse::RealMouseMoved(static_cast<int>(fx), static_cast<int>(fy));
+}
+
+// A window that moves or grows under a resting pointer gets no motion for it: the pointer is
+// read where it is, so that the one drawn sits under it. True when it moved in the picture.
+bool PointerFollowsWindow() {
+  int gx = 0, gy = 0, wx = 0, wy = 0;
+  SDL_GetGlobalMouseState(&gx, &gy);
+  SDL_GetWindowPosition(State.window, &wx, &wy);
+  const int x = mouse::Driver.X, y = mouse::Driver.Y;
+  MouseAt(gx - wx, gy - wy);
+  return mouse::Driver.X != x || mouse::Driver.Y != y;
 }
 
 int ButtonBit(Uint8 button) {
@@ -509,7 +603,7 @@ std::uint8_t NavigationScanCode(SDL_Scancode sc, Uint16 mod) {
 
 void ToggleFullScreen() {
   State.fullscreen = !State.fullscreen;
-  SDL_SetWindowFullscreen(State.window, State.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  ApplyFullScreen();
 }
 
 void KeyDown(const SDL_KeyboardEvent& k) {
@@ -564,6 +658,7 @@ bool Handle(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         Draw(nullptr);
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) return PointerFollowsWindow();
       return false;
     case SDL_KEYDOWN:
       KeyDown(e.key);
@@ -651,12 +746,18 @@ void WatchSignals() {
   }
 }
 
-void OnSignal(int) {
+// Ends the program in order, from a signal handler or an X error handler: neither may touch
+// SDL's queue or make X requests.
+void WakeToQuit() {
   SignalQuit();
   const int saved = errno;
   const char byte = 1;
   static_cast<void>(write(SignalPipe[1], &byte, 1));
   errno = saved;
+}
+
+void OnSignal(int) {
+  WakeToQuit();
 }
 
 }  // namespace

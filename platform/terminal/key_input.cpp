@@ -10,7 +10,10 @@
 // 3. ESC followed, in the same read, by a printable character (no control character, no
 //    ESC, no DEL) is ALT with that character: ALT+P in either case is 0, 25, any other
 //    ALT combination 0, 0 (a key without an action).
-// 4. Any other ESC is ESC (27) by itself, and what follows is a key of its own.
+// 4. Any other ESC is ESC (27) by itself, and what follows is a key of its own. A read that
+//    brought ESC and nothing else is ESC at once: a terminal sends each key's bytes in one
+//    write, so a key sequence does not begin with a read of ESC alone (only an ESC at the
+//    end of a longer read waits for the rest, which may be in the next).
 // 5. Otherwise one UTF-8 character: CR and LF are Enter (13), DEL and BS Backspace (8),
 //    "ð" and "Ð" ALT+P from a terminal that sends ALT as the eighth bit, NUL nothing (a 0
 //    would start an extended key), the rest its CP437 byte or nothing when CP437 has none.
@@ -108,6 +111,7 @@ std::vector<KeyString> CommonKeyStrings() {
 void TakeRead(KeyInput& input, std::string_view bytes) {
   if (bytes.empty()) return;
   ++input.reads;
+  if (bytes.size() == 1 && bytes[0] == kEsc) input.loneEscapeRead = input.reads;
   input.bytes.append(bytes);
   input.readOf.insert(input.readOf.end(), bytes.size(), input.reads);
 }
@@ -117,6 +121,8 @@ KeyStep NextKey(KeyInput& input, const std::vector<KeyString>& keys, bool moreMa
   key = {};
   const std::string_view bytes = input.bytes;
   if (bytes.empty()) return KeyStep::kEmpty;
+  if (bytes.size() == 1 && bytes[0] == kEsc && input.readOf[0] == input.loneEscapeRead)
+    moreMayCome = false;  // the ESC key, not the start of a sequence
 
   const KeyString* match = nullptr;
   bool beginsLonger = false;  // all the bytes are the beginning of a longer key string

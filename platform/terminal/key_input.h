@@ -24,11 +24,12 @@ struct KeyString {
 std::vector<KeyString> CommonKeyStrings();
 
 // Bytes read from the terminal and not yet taken, each with the number of the read that
-// brought it: ALT needs its two parts from one read.
+// brought it: ALT needs its two parts from one read, and a read of ESC alone is the key.
 struct KeyInput {
   std::string bytes;
   std::vector<std::uint32_t> readOf;
   std::uint32_t reads = 0;
+  std::uint32_t loneEscapeRead = 0;  // the last read that brought nothing but ESC (0: none)
 };
 
 // Appends the bytes of one read.

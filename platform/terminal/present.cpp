@@ -48,11 +48,13 @@ Look LookFor(int ink, int background) {
 // of its ground is a blank on that ground, and a blank shows no ink, so every blank takes
 // black (the ink of the text) and keeps only its blinking (as the blanks between blinking
 // words do): a row of ground and text then needs no change of colours, and the terminal
-// can clear the rest of a row in one sequence. Without colours a block and a blank look
-// different and stay what they are.
-void MakeSame(unsigned char& cp437, int& ink, int background) {
-  const bool blockOfGround =
-      cp437 == kFullBlock && Description.colors && (ink & 0x8F) == (background & 7);
+// can clear the rest of a row in one sequence. Without colours a full block shows its ink
+// and nothing else: it is a blank on a ground of its ink, so that it looks as the blanks of
+// that colour do (reverse video for all but black) and not the other way round.
+void MakeSame(unsigned char& cp437, int& ink, int& background) {
+  const bool block = cp437 == kFullBlock;
+  if (block && !Description.colors) background = ink & 7;
+  const bool blockOfGround = block && (!Description.colors || (ink & 0x8F) == (background & 7));
   if (cp437 == 0 || cp437 == ' ' || blockOfGround) {
     cp437 = ' ';
     ink &= 0x80;
@@ -62,9 +64,10 @@ void MakeSame(unsigned char& cp437, int& ink, int background) {
 TerminalCell CellFor(const textscreen::Cell& cell) {
   auto character = static_cast<unsigned char>(cell.character);
   int ink = cell.Color();
-  MakeSame(character, ink, cell.Background());
+  int background = cell.Background();
+  MakeSame(character, ink, background);
   return TerminalCell{static_cast<char16_t>(platform::kCp437ToUnicode[character]),
-                      LookFor(ink, cell.Background())};
+                      LookFor(ink, background)};
 }
 
 // The text screen's row as the terminal is to show it, each cell as CellFor makes it. A
@@ -84,9 +87,10 @@ void MakeWantedRow(int row0, TerminalRow& row) {
     const bool plain = character != ' ' && character != 0 && character != kFullBlock;
     if (!plain || lookOf.character == ' ' || cell.attribute != lookOf.attribute) {
       int ink = cell.Color();
-      MakeSame(character, ink, cell.Background());
+      int background = cell.Background();
+      MakeSame(character, ink, background);
       row[i] = TerminalCell{static_cast<char16_t>(platform::kCp437ToUnicode[character]),
-                            LookFor(ink, cell.Background())};
+                            LookFor(ink, background)};
       if (plain) {
         lookOf = cell;
         look = row[i].look;

@@ -34,10 +34,14 @@ using textscreen::kScreenRows;
 using textscreen::TerminalFound;
 using textscreen::TerminalStart;
 
-// How long bytes that begin a key sequence (a lone ESC among them) wait for the rest: a
-// terminal's write that reached us in two reads is whole by then, and a lone ESC still
-// ends the viewer without a delay to the eye.
+// How long bytes that begin a key sequence wait for the rest (an ESC that ended a longer
+// read among them; a read of ESC alone is the key at once, see key_input.h): a terminal's
+// write that reached us in two reads is whole by then.
 constexpr int kSequenceWaitMs = 25;
+// The presents of this long after a key go out together, in one write when the viewer next
+// waits (a page moved as 23 one-line steps), or with the first present after it: a display
+// refresh, so that a longer piece of work still shows its pictures as they come.
+constexpr std::int64_t kKeyUpdatesUs = 16'000;
 
 struct TerminalRecord {
   bool started = false;
@@ -46,6 +50,7 @@ struct TerminalRecord {
   KeyInput input;                  // bytes read, not yet keys
   std::vector<KeyString> strings;  // what the terminal's keys send
   bool inputEnded = false;         // the terminal is gone: taken as ESC
+  std::int64_t keyTakenUs = 0;     // when the last key was taken (NowUs)
 };
 TerminalRecord Terminal;
 
@@ -97,10 +102,16 @@ void Flush() {
   Shown.out.clear();
 }
 
-// The image as the terminal shows it, in one write.
+std::int64_t NowUs() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The image as the terminal shows it: right after a key, together with the updates that
+// follow it (see kKeyUpdatesUs), otherwise in one write of its own.
 void SendUpdate() {
   PutUpdate();
-  Flush();
+  if (NowUs() - Terminal.keyTakenUs >= kKeyUpdatesUs) Flush();
 }
 
 // --- Terminal modes and signals ---------------------------------------------------------
@@ -319,6 +330,7 @@ void End(bool lineEnd) {
 }
 
 KeyRead ReadKey(bool wait, DosKey& key) {
+  Flush();  // what the last key drew, before the next is looked for
   bool readOnce = false;
   for (;;) {
     TakeSuspend();
@@ -333,8 +345,9 @@ KeyRead ReadKey(bool wait, DosKey& key) {
       step = NextKey(Terminal.input, Terminal.strings, false, key);  // nothing more came
     }
     if (step == KeyStep::kTaken) {
-      if (key.count > 0) return KeyRead::kKey;
-      continue;
+      if (key.count == 0) continue;
+      Terminal.keyTakenUs = NowUs();
+      return KeyRead::kKey;
     }
     if (!wait && readOnce) return KeyRead::kNone;
     ReadInput(wait ? -1 : 0);
@@ -355,13 +368,9 @@ bool TakeResize(int& width, int& height) {
 }
 
 void Sleep(int milliseconds) {
+  Flush();
   WaitForSignal(milliseconds);
   TakeSuspend();
-}
-
-std::int64_t NowUs() {
-  using namespace std::chrono;
-  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace

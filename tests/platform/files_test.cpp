@@ -109,6 +109,30 @@ TEST_F(Files, RecordsAreReadWholeOrNotAtAll) {
   EXPECT_EQ(platform::ReadRecord(f, -1, buf), platform::kIoReadFault);
 }
 
+TEST_F(Files, AHeldFileGivesTheRecordsOfTheFileItWasUntilAWrite) {
+  WriteFile("H.DAT", "abcdefghij");
+  platform::RecordFile disk, held;
+  ASSERT_EQ(platform::OpenRecordFile(disk, "H.DAT", 4, platform::OpenMode::kRead), platform::kIoOk);
+  ASSERT_EQ(platform::OpenRecordFile(held, "H.DAT", 4, platform::OpenMode::kReadWrite),
+            platform::kIoOk);
+  ASSERT_EQ(platform::HoldInMemory(held), platform::kIoOk);
+  // The same records, and the same faults for the half record and those outside.
+  for (const std::int64_t index : {-1, 0, 1, 2, 3}) {
+    char a[4] = {'-', '-', '-', '-'}, b[4] = {'-', '-', '-', '-'};
+    EXPECT_EQ(platform::ReadRecord(held, index, a), platform::ReadRecord(disk, index, b)) << index;
+    EXPECT_EQ(std::string(a, 4), std::string(b, 4)) << index;
+  }
+  // Changed on disk behind it, it still gives what it read; a write of its own lets go.
+  WriteFile("H.DAT", "ABCDEFGHIJKL");
+  char buf[4];
+  ASSERT_EQ(platform::ReadRecord(held, 1, buf), platform::kIoOk);
+  EXPECT_EQ(std::string(buf, 4), "efgh");
+  EXPECT_EQ(platform::ReadRecord(held, 2, buf), platform::kIoReadFault);
+  ASSERT_EQ(platform::WriteRecord(held, 0, "wxyz"), platform::kIoOk);
+  ASSERT_EQ(platform::ReadRecord(held, 2, buf), platform::kIoOk);
+  EXPECT_EQ(std::string(buf, 4), "IJKL");
+}
+
 TEST_F(Files, MissingFilesAndDirectoriesDoNotOpen) {
   platform::RecordFile f;
   EXPECT_EQ(platform::OpenRecordFile(f, "NIX.DAT", 4, platform::OpenMode::kRead),

@@ -158,6 +158,37 @@ TEST(ScaledGolden, PixelsAtTheSmallestWindow) {
   ExpectGoldenScaled(640, 480, Filter::kPixels, "main_screen_pixels_640x480.png");
 }
 
+// A present scales only where a colour changed: each run of rows with a change as one
+// rectangle of the columns that changed, however large the rectangle drawn.
+TEST(TakePicture, NarrowsTheDamageToTheChangedRows) {
+  using platform::graphics::Rect;
+  constexpr int kW = 64, kH = 32;
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> pixels;  // (x, y) set to colour 4
+    std::vector<Rect> damage;
+    std::vector<Rect> changed;
+  };
+  const Case cases[] = {
+      {"nothing changed", {}, {{0, 0, kW, kH}}, {}},
+      {"one pixel", {{10, 5}}, {{0, 0, kW, kH}}, {{10, 5, 1, 1}}},
+      {"two rows apart", {{3, 2}, {40, 9}}, {{0, 0, kW, kH}}, {{3, 2, 1, 1}, {40, 9, 1, 1}}},
+      {"neighbouring rows as one", {{3, 2}, {40, 3}, {20, 4}}, {{0, 0, kW, kH}}, {{3, 2, 38, 3}}},
+      {"a change outside the damage waits", {{50, 20}, {5, 5}}, {{0, 0, 10, 10}}, {{5, 5, 1, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint8_t> pixels(kW * kH, 1);
+    platform::scale::WindowPicture picture;
+    std::vector<Rect> changed;
+    ASSERT_TRUE(platform::scale::TakePicture(picture, pixels, kW, kH, 16, {}, changed));
+    EXPECT_EQ(changed, (std::vector<Rect>{{0, 0, kW, kH}}));  // a new picture: all of it
+    for (const auto& [x, y] : c.pixels) pixels[static_cast<std::size_t>(y * kW + x)] = 4;
+    EXPECT_FALSE(platform::scale::TakePicture(picture, pixels, kW, kH, 16, c.damage, changed));
+    EXPECT_EQ(changed, c.changed);
+  }
+}
+
 // Windows of the sizes users have: one whose 4:3 picture is enlarged by uneven fractions
 // (1.52 across, 2.09 down), and full screens at 1080p (2.25, 3.09) and 4K (4.5, 6.17).
 struct Window {
@@ -178,13 +209,14 @@ void PresentToWindows(const std::vector<std::uint8_t>& pixels, int width, int he
                       const std::vector<platform::graphics::Rect>& damage) {
   for (Window& w : Windows) {
     ++w.presents;
+    std::vector<platform::graphics::Rect> changed;
     const bool whole =
-        platform::scale::TakePicture(w.picture, pixels, width, height, colors, damage);
+        platform::scale::TakePicture(w.picture, pixels, width, height, colors, damage, changed);
     if (whole) {
       ++w.repaints;
       platform::scale::Repaint(w.picture, OutputOf(w));
     } else {
-      platform::scale::ScaleDamage(w.picture, damage, OutputOf(w));
+      platform::scale::ScaleDamage(w.picture, changed, OutputOf(w));
     }
   }
 }
@@ -251,6 +283,16 @@ TEST(DamagePresents, AddUpToTheWholeRepaint) {
          gfx::bar(8, 14, 151, 120);
          gfx::setcolor(15);
          gfx::rectangle(9, 15, 150, 119);
+         for (int i = 0; i < 8; ++i) gfx::outtextxy(16, 20 + 12 * i, "Eintrag");
+       }},
+      {"the pull-down drawn again, its highlight on the second item",
+       [] {
+         gfx::setfillstyle(gfx::SOLID_FILL, 3);
+         gfx::bar(8, 14, 151, 120);
+         gfx::setcolor(15);
+         gfx::rectangle(9, 15, 150, 119);
+         gfx::setfillstyle(gfx::SOLID_FILL, 1);
+         gfx::bar(12, 31, 147, 42);
          for (int i = 0; i < 8; ++i) gfx::outtextxy(16, 20 + 12 * i, "Eintrag");
        }},
       {"the pointer shown", [] { platform::mouse::ShowCursor(); }},

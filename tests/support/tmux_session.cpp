@@ -71,16 +71,16 @@ void Resize(const TmuxSession& session, int width, int height) {
       std::to_string(height) + " 2>&1");
 }
 
-std::vector<std::string> Capture(const TmuxSession& session, bool escapes) {
-  const std::string text =
-      Run(Tmux(session) + "capture-pane -p " + (escapes ? "-e " : "") + "-t t 2>/dev/null");
+std::vector<std::string> Capture(const TmuxSession& session, bool escapes, bool wholeRows) {
+  const std::string text = Run(Tmux(session) + "capture-pane -p " + (escapes ? "-e " : "") +
+                               (wholeRows ? "-N " : "") + "-t t 2>/dev/null");
   std::vector<std::string> rows;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     std::string row = text.substr(start, end - start);
-    while (!row.empty() && row.back() == ' ') row.pop_back();
+    while (!wholeRows && !row.empty() && row.back() == ' ') row.pop_back();
     rows.push_back(row);
     start = end + 1;
   }

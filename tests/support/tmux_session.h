@@ -28,8 +28,10 @@ void SendKeys(const TmuxSession& session, const std::vector<std::string>& keys);
 // SIGWINCH as in a terminal window resized by hand.
 void Resize(const TmuxSession& session, int width, int height);
 // The pane's rows as UTF-8, trailing blanks removed; with `escapes` the SGR colour
-// sequences of every cell are included (capture-pane -e).
-std::vector<std::string> Capture(const TmuxSession& session, bool escapes = false);
+// sequences of every cell are included (capture-pane -e), with `wholeRows` every cell of a
+// row, the blanks at its end too (capture-pane -N).
+std::vector<std::string> Capture(const TmuxSession& session, bool escapes = false,
+                                 bool wholeRows = false);
 // What tmux knows of the pane, as a format of its own ("#{cursor_flag}": 1 while the cursor
 // is shown, "#{keypad_flag}": 1 while the keypad sends its application keys).
 std::string PaneState(const TmuxSession& session, const std::string& format);

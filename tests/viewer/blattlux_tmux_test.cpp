@@ -245,6 +245,37 @@ TEST_F(Blattlux, PageDownMovesThe30LineReportToLine24) {
   ExpectFullPage(WaitForRow(s, AreaRow("Zeile 1")), 1, 30);
 }
 
+// The write() calls a process has made so far, as the kernel counts them.
+long WritesOf(const std::string& pid) {
+  std::ifstream io("/proc/" + pid + "/io");
+  std::string key;
+  long value = 0;
+  while (io >> key >> value)
+    if (key == "syscw:") return value;
+  return -1;
+}
+
+// A page moves as 23 one-line steps, which reach the terminal together: one write, or two
+// where the machine held the viewer up for longer than a display refresh meanwhile (each
+// step had a write of its own: 23).
+TEST_F(Blattlux, APageMoveReachesTheTerminalInOneWrite) {
+  WriteFile("MEIN.MEN", NumberedReport(60));
+  TmuxSession s(80, 25,
+                "cd " + testsupport::ShellQuote(dir_.string()) +
+                    " && sh -c 'echo $$ > PID; exec \"$@\"' sh " + BlattluxCommand({"MEIN.MEN"}));
+  WaitForRow(s, AreaRow("Zeile 23"));
+  const std::string pid = testsupport::ReadFile(dir_ / "PID");
+  const std::string viewer = pid.substr(0, pid.find('\n'));
+  const long before = WritesOf(viewer);
+  ASSERT_GE(before, 1);
+  SendKeys(s, {"PageDown"});
+  const Rows rows = WaitForRowAt(s, 1, ScrolledRow("Zeile 24"));
+  EXPECT_EQ(rows[23], ScrolledRow("Zeile 46"));
+  const long writes = WritesOf(viewer) - before;
+  EXPECT_GE(writes, 1);
+  EXPECT_LE(writes, 2);
+}
+
 // A terminal that clears and scrolls in the ground colour (xterm's description; tmux-256color
 // has no such thing) is sent fewer bytes for a step: the row that scrolls in has its ground
 // already. Both show the same picture, cell for cell with its colours, on the screen's size
@@ -275,31 +306,64 @@ TEST_F(Blattlux, StepsLookTheSameWhereTheTerminalClearsInTheGroundColour) {
   }
 }
 
+// For each row of a capture with escape sequences of whole rows (capture-pane -e -N),
+// whether each cell is shown in reverse video.
+std::vector<std::vector<bool>> CellsInReverse(const Rows& capture) {
+  std::vector<std::vector<bool>> rows;
+  bool reverse = false;  // SGR holds on across rows
+  for (const std::string& text : capture) {
+    std::vector<bool>& cells = rows.emplace_back();
+    for (std::size_t i = 0; i < text.size();) {
+      if (text.compare(i, 2, "\x1b[") == 0) {
+        const std::size_t end = text.find('m', i);
+        if (end == std::string::npos) break;
+        std::stringstream numbers(text.substr(i + 2, end - i - 2));
+        std::string number;
+        if (end == i + 2) reverse = false;  // ESC [ m
+        while (std::getline(numbers, number, ';')) {
+          const int n = number.empty() ? 0 : std::stoi(number);
+          if (n == 0 || n == 27) reverse = false;
+          if (n == 7) reverse = true;
+        }
+        i = end + 1;
+        continue;
+      }
+      if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) cells.push_back(reverse);
+      ++i;
+    }
+  }
+  return rows;
+}
+
 // The vt100's description asks for padding after its sequences ("$<5>") and has no
-// colours: no padding text reaches the screen, and the blocks stay blocks.
+// colours: no padding text reaches the screen, and the picture is even. The grounds of the
+// frame and the area are light (reverse video), and their full blocks, which reverse video
+// would show dark beside the light blanks of the text, are sent as those blanks.
 TEST_F(Blattlux, ATerminalWithPaddingAndNoColoursShowsThePicture) {
   WriteFile("MEIN.MEN", NumberedReport(30));
   TmuxSession s(80, 25, In({"MEIN.MEN"}, "TERM=vt100"));
-  WaitForRow(s, AreaPicture("Zeile 23"));
+  WaitForRow(s, AreaRow("Zeile 23"));
   SendKeys(s, {"Down"});
-  WaitForRowAt(s, 1, AreaPicture("Zeile 2"));
+  WaitForRowAt(s, 1, AreaRow("Zeile 2"));
   SendKeys(s, {"End"});
-  WaitForRowAt(s, 1, AreaPicture(""));
+  WaitForRowAt(s, 1, AreaRow(""));
   SendKeys(s, {"Home"});
-  const Rows rows = WaitForRowAt(s, 1, AreaPicture("Zeile 1"));
+  const Rows rows = WaitForRowAt(s, 1, AreaRow("Zeile 1"));
   ASSERT_EQ(rows.size(), 25u);
-  EXPECT_EQ(rows[0],
-            "█Blattlux I Utility (C) Nutrobix-Projekt   Text: MEIN       <ALT>+<P> = "
-            "Drucker█");
-  for (int r = 1; r <= 23; ++r) {
-    std::string expected = AreaPicture("Zeile " + std::to_string(r));
-    // The area's last cell is never painted: since the step it is the blank that scrolled
-    // in, which a terminal without colours shows as a blank.
-    if (r == 23) expected.resize(expected.size() - std::string("█").size());
-    EXPECT_EQ(rows[static_cast<std::size_t>(r)], expected) << "row " << r + 1;
+  EXPECT_EQ(rows[0], TitleRow("MEIN    "));
+  for (int r = 1; r <= 23; ++r)
+    EXPECT_EQ(rows[static_cast<std::size_t>(r)], AreaRow("Zeile " + std::to_string(r)))
+        << "row " << r + 1;
+  EXPECT_EQ(rows[24], KeyRow());
+  const Rows whole = Capture(s, true, true);
+  for (const std::string& row : whole) EXPECT_EQ(row.find("█"), std::string::npos) << row;
+  const std::vector<std::vector<bool>> reverse = CellsInReverse(whole);
+  ASSERT_GE(reverse.size(), 25u);
+  for (std::size_t r = 0; r < 25; ++r) {
+    ASSERT_EQ(reverse[r].size(), 80u) << "row " << r + 1;
+    for (std::size_t c = 0; c < 80; ++c)
+      EXPECT_TRUE(reverse[r][c]) << "row " << r + 1 << ", column " << c + 1;
   }
-  EXPECT_EQ(rows[24],
-            " ↑↓=Zeile auf/ab   PAGE↑↓=Seite auf/ab   POS1/END=Textanfang/Ende   ESC=Ende████");
 }
 
 TEST_F(Blattlux, EndEmptiesTheAreaAndPageUpShowsTheLast23Lines) {

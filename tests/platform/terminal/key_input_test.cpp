@@ -90,7 +90,9 @@ TEST(KeyInput, EscapeAltAndKeysComeApartInTheirOrder) {
        {0, keys::kPageUp, 0, keys::kHome, 0, keys::kEnd, 0, keys::kUp}},
       // Sequences: split over two reads, from the description, unknown.
       {{"\x1b[", "B"}, {0, keys::kDown}},
-      {{"\x1b", "[6~"}, {0, keys::kPageDown}},
+      {{"x\x1b", "[6~"}, {'x', 0, keys::kPageDown}},  // an ESC that ended a longer read
+      // A read of ESC alone is the key at once: no sequence begins so.
+      {{"\x1b", "[6~"}, {keys::kEsc, '[', '6', '~'}},
       {{"\x1b[11~"}, {0, keys::kF1}},
       {{"\x1bOM"}, {keys::kEnter}},
       {{"\x1b[1;5A", "x"}, {'x'}},  // CTRL+Up: no key of the viewer, nothing typed
