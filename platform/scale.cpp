@@ -64,8 +64,9 @@ int Copied(const Tap& t) {
 // Scales the output pixels `area` (in the taps' coordinates) into `out`, the output pixel
 // of the area's top left, `pitch` pixels a row. Enlarged by more than the whole factor, most
 // output rows read the same source row as the row above (or blend the same two at the same
-// weight): each distinct row is made once and copied for its repeats. A row is made by
-// copying each column's source pixel and then blending the few columns where two meet; a
+// weight): each distinct row is made once in a scratch row and copied for it and its
+// repeats, so that the window's memory is only written by whole-row copies. A row is made
+// by copying each column's source pixel and then blending the few columns where two meet; a
 // blend of two source rows is made at the source's width first and then spread, which
 // gives the same pixels, as blending and copying commute. The scratch rows of `p` are used.
 void ScaleArea(WindowPicture& p, const std::uint32_t* source, int source_w,
@@ -89,14 +90,16 @@ void ScaleArea(WindowPicture& p, const std::uint32_t* source, int source_w,
   const int s2 = columns[static_cast<std::size_t>(x1) + w - 1].second + 1;
   std::vector<std::uint32_t>& blended = p.blendedRow;
   blended.resize(static_cast<std::size_t>(source_w));
+  p.madeRow.resize(w);
+  std::uint32_t* const o = p.madeRow.data();
   Tap made{-1, -1, 0};  // the row last made, as its source row (or rows and weight)
   for (int y = area.y; y < area.y + area.h; ++y) {
     const Tap& t = rows[static_cast<std::size_t>(y)];
     const int one = Copied(t);
     const Tap key = one >= 0 ? Tap{one, one, 0} : t;
-    std::uint32_t* o = out + static_cast<std::ptrdiff_t>(y - area.y) * pitch;
+    std::uint32_t* const target = out + static_cast<std::ptrdiff_t>(y - area.y) * pitch;
     if (key.first == made.first && key.second == made.second && key.weight == made.weight) {
-      std::memcpy(o, o - pitch, w * sizeof(std::uint32_t));
+      std::memcpy(target, o, w * sizeof(std::uint32_t));
       continue;
     }
     made = key;
@@ -115,6 +118,7 @@ void ScaleArea(WindowPicture& p, const std::uint32_t* source, int source_w,
       o[x] = one >= 0 ? across
                       : Blend(across, Blend(b[ct.first], b[ct.second], ct.weight), key.weight);
     }
+    std::memcpy(target, o, w * sizeof(std::uint32_t));
   }
 }
 

@@ -47,9 +47,10 @@ struct WindowPicture {
   Rect dest;                              // where the picture lands in it
   std::vector<Tap> columns, rows;         // the taps of dest's columns and rows
   // Scratch of a scaling: the source pixel each output column copies (the first of two it
-  // blends), the columns that blend, and two source rows blended at the source's width.
+  // blends), the columns that blend, two source rows blended at the source's width, and
+  // the output row last made.
   std::vector<int> columnSource, blendColumns;
-  std::vector<std::uint32_t> blendedRow;
+  std::vector<std::uint32_t> blendedRow, madeRow;
 };
 
 // Output pixels (0xXXRRGGBB), row after row, `pitch` pixels apart.
