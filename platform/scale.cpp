@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -46,6 +47,15 @@ std::vector<Tap> AxisTaps(int source, int target, Filter filter) {
 
 namespace {
 
+// The changes of a picture are kept in cells of this many pixels of a row, a bit each, so
+// that they take little memory (a few words a row) and are found by whole words.
+constexpr int kCellPixels = 4;
+
+// The 64-bit words of the cells of a row of `width` pixels.
+std::size_t CellWords(int width) {
+  return static_cast<std::size_t>((width + kCellPixels * 64 - 1) / (kCellPixels * 64));
+}
+
 std::uint32_t Blend(std::uint32_t a, std::uint32_t b, int weight) {
   if (weight == 0 || a == b) return a;
   const auto w = static_cast<std::uint32_t>(weight), v = 256u - w;
@@ -61,17 +71,77 @@ int Copied(const Tap& t) {
   return t.weight == 256 ? t.second : -1;
 }
 
+// The output coordinates [first, last) whose taps read a source pixel of [from, to).
+std::pair<int, int> Span(const std::vector<Tap>& taps, int from, int to) {
+  const auto begin =
+      std::partition_point(taps.begin(), taps.end(), [&](const Tap& t) { return t.second < from; });
+  const auto end =
+      std::partition_point(begin, taps.end(), [&](const Tap& t) { return t.first < to; });
+  return {static_cast<int>(begin - taps.begin()), static_cast<int>(end - taps.begin())};
+}
+
+// Output pixels closer than this are written as one span: a cache line of the window's
+// memory costs the same whether one pixel of it is written or all.
+constexpr int kJoinedPixels = 16;
+
+// The spans [begin, end) of the area's columns, counted from x1 and at most w, that read a
+// cell of source columns [s1, s2) in the rows `upper` and `lower` that changed since the
+// last scaling, in order and joined where close.
+void ChangedSpans(const WindowPicture& p, int upper, int lower, int s1, int s2, int x1, int w,
+                  std::vector<std::pair<int, int>>& spans) {
+  spans.clear();
+  const std::size_t stride = CellWords(p.width);
+  const std::uint64_t* a = p.changedCells.data() + static_cast<std::size_t>(upper) * stride;
+  const std::uint64_t* b = p.changedCells.data() + static_cast<std::size_t>(lower) * stride;
+  const auto emit = [&](int first_cell, int end_cell) {
+    const int from = first_cell * kCellPixels;
+    const int to = std::min(end_cell * kCellPixels, p.width);
+    const int begin = std::max(p.columnReach[static_cast<std::size_t>(from)].first - x1, 0);
+    const int end = std::min(p.columnReach[static_cast<std::size_t>(to - 1)].second - x1, w);
+    if (begin >= end) return;
+    if (!spans.empty() && begin - spans.back().second < kJoinedPixels)
+      spans.back().second = std::max(spans.back().second, end);
+    else
+      spans.emplace_back(begin, end);
+  };
+  const int last = (s2 + kCellPixels - 1) / kCellPixels;
+  int start = -1;  // the first cell of the run of changed cells being read
+  for (int cell = s1 / kCellPixels; cell < last;) {
+    const auto word = static_cast<std::size_t>(cell / 64);
+    const int bit = cell % 64;
+    const std::uint64_t bits = (a[word] | b[word]) >> bit;
+    if (start < 0) {
+      if (bits == 0) {
+        cell += 64 - bit;
+        continue;
+      }
+      cell += std::countr_zero(bits);
+      start = cell;
+      continue;
+    }
+    const int ones = std::countr_one(bits);
+    cell += ones;
+    if (ones < 64 - bit) {
+      emit(start, cell);
+      start = -1;
+    }
+  }
+  if (start >= 0) emit(start, std::min(last, (p.width + kCellPixels - 1) / kCellPixels));
+}
+
 // Scales the output pixels `area` (in the taps' coordinates) into `out`, the output pixel
 // of the area's top left, `pitch` pixels a row. Enlarged by more than the whole factor, most
 // output rows read the same source row as the row above (or blend the same two at the same
 // weight): each distinct row is made once in a scratch row and copied for it and its
-// repeats, so that the window's memory is only written by whole-row copies. A row is made
-// by copying each column's source pixel and then blending the few columns where two meet; a
-// blend of two source rows is made at the source's width first and then spread, which
-// gives the same pixels, as blending and copying commute. The scratch rows of `p` are used.
+// repeats, so that the window's memory is only written by copies. A row is made by copying
+// each column's source pixel and then blending the few columns where two meet; a blend of
+// two source rows is made at the source's width first and then spread, which gives the same
+// pixels, as blending and copying commute. With `only_changed` only the output pixels that
+// read a pixel changed since `out` was scaled are copied (ChangedSpans): the others hold
+// their colour already. The scratch rows of `p` are used.
 void ScaleArea(WindowPicture& p, const std::uint32_t* source, int source_w,
                const std::vector<Tap>& columns, const std::vector<Tap>& rows, const Rect& area,
-               std::uint32_t* out, int pitch) {
+               std::uint32_t* out, int pitch, bool only_changed = false) {
   if (area.w <= 0 || area.h <= 0) return;
   const int x1 = area.x;
   const auto w = static_cast<std::size_t>(area.w);
@@ -92,43 +162,38 @@ void ScaleArea(WindowPicture& p, const std::uint32_t* source, int source_w,
   blended.resize(static_cast<std::size_t>(source_w));
   p.madeRow.resize(w);
   std::uint32_t* const o = p.madeRow.data();
+  std::vector<std::pair<int, int>>& spans = p.copiedSpans;
+  spans.assign(1, {0, area.w});
   Tap made{-1, -1, 0};  // the row last made, as its source row (or rows and weight)
   for (int y = area.y; y < area.y + area.h; ++y) {
     const Tap& t = rows[static_cast<std::size_t>(y)];
     const int one = Copied(t);
     const Tap key = one >= 0 ? Tap{one, one, 0} : t;
     std::uint32_t* const target = out + static_cast<std::ptrdiff_t>(y - area.y) * pitch;
-    if (key.first == made.first && key.second == made.second && key.weight == made.weight) {
-      std::memcpy(target, o, w * sizeof(std::uint32_t));
-      continue;
+    if (key.first != made.first || key.second != made.second || key.weight != made.weight) {
+      made = key;
+      if (only_changed) ChangedSpans(p, key.first, key.second, s1, s2, x1, area.w, spans);
+      if (spans.empty()) continue;
+      const std::uint32_t* a = source + static_cast<std::size_t>(key.first) * source_w;
+      const std::uint32_t* b = source + static_cast<std::size_t>(key.second) * source_w;
+      const std::uint32_t* spread = a;
+      if (one < 0) {
+        for (int s = s1; s < s2; ++s)
+          blended[static_cast<std::size_t>(s)] = Blend(a[s], b[s], key.weight);
+        spread = blended.data();
+      }
+      for (std::size_t x = 0; x < w; ++x) o[x] = spread[copied[x]];
+      for (const int x : blends) {
+        const Tap& ct = columns[static_cast<std::size_t>(x1 + x)];
+        const std::uint32_t across = Blend(a[ct.first], a[ct.second], ct.weight);
+        o[x] = one >= 0 ? across
+                        : Blend(across, Blend(b[ct.first], b[ct.second], ct.weight), key.weight);
+      }
     }
-    made = key;
-    const std::uint32_t* a = source + static_cast<std::size_t>(key.first) * source_w;
-    const std::uint32_t* b = source + static_cast<std::size_t>(key.second) * source_w;
-    const std::uint32_t* spread = a;
-    if (one < 0) {
-      for (int s = s1; s < s2; ++s)
-        blended[static_cast<std::size_t>(s)] = Blend(a[s], b[s], key.weight);
-      spread = blended.data();
-    }
-    for (std::size_t x = 0; x < w; ++x) o[x] = spread[copied[x]];
-    for (const int x : blends) {
-      const Tap& ct = columns[static_cast<std::size_t>(x1 + x)];
-      const std::uint32_t across = Blend(a[ct.first], a[ct.second], ct.weight);
-      o[x] = one >= 0 ? across
-                      : Blend(across, Blend(b[ct.first], b[ct.second], ct.weight), key.weight);
-    }
-    std::memcpy(target, o, w * sizeof(std::uint32_t));
+    for (const auto& [begin, end] : spans)
+      std::memcpy(target + begin, o + begin,
+                  static_cast<std::size_t>(end - begin) * sizeof(std::uint32_t));
   }
-}
-
-// The output coordinates [first, last) whose taps read a source pixel of [from, to).
-std::pair<int, int> Span(const std::vector<Tap>& taps, int from, int to) {
-  const auto begin =
-      std::partition_point(taps.begin(), taps.end(), [&](const Tap& t) { return t.second < from; });
-  const auto end =
-      std::partition_point(begin, taps.end(), [&](const Tap& t) { return t.first < to; });
-  return {static_cast<int>(begin - taps.begin()), static_cast<int>(end - taps.begin())};
 }
 
 }  // namespace
@@ -163,6 +228,7 @@ bool TakePicture(WindowPicture& picture, const std::vector<std::uint8_t>& pixels
     picture.width = width, picture.height = height, picture.colors = colors;
     picture.rgb.resize(size);
     for (std::size_t i = 0; i < size; ++i) picture.rgb[i] = palette[pixels[i] & 15u];
+    picture.changedCells.assign(CellWords(width) * static_cast<std::size_t>(height), 0);
     picture.outputW = picture.outputH = 0;  // the next scaling repaints
     changed.push_back({0, 0, width, height});
     return true;
@@ -182,6 +248,9 @@ bool TakePicture(WindowPicture& picture, const std::vector<std::uint8_t>& pixels
         std::uint32_t& old = picture.rgb[row + static_cast<std::size_t>(x)];
         if (c == old) continue;
         old = c;
+        picture.changedCells[static_cast<std::size_t>(y) * CellWords(width) +
+                             static_cast<std::size_t>(x / kCellPixels / 64)] |=
+            std::uint64_t{1} << (x / kCellPixels % 64);
         if (first < 0) first = x;
         last = x;
       }
@@ -206,11 +275,17 @@ bool TakePicture(WindowPicture& picture, const std::vector<std::uint8_t>& pixels
 
 void Repaint(WindowPicture& picture, const Output& out) {
   picture.outputW = out.width, picture.outputH = out.height;
+  std::fill(picture.changedCells.begin(), picture.changedCells.end(), 0);
   if (out.width <= 0 || out.height <= 0 || picture.rgb.empty()) return;
   const Rect d = FitFourThree(out.width, out.height);
   picture.dest = d;
   picture.columns = AxisTaps(picture.width, d.w, picture.filter);
   picture.rows = AxisTaps(picture.height, d.h, picture.filter);
+  // As Span gives them (an empty span where no output column reads a source column), so
+  // that the output of source columns [a, b) is [reach[a].first, reach[b - 1].second).
+  picture.columnReach.resize(static_cast<std::size_t>(picture.width));
+  for (int c = 0; c < picture.width; ++c)
+    picture.columnReach[static_cast<std::size_t>(c)] = Span(picture.columns, c, c + 1);
   auto black = [&](int x, int y, int w, int h) {
     for (int row = y; row < y + h; ++row)
       std::fill_n(out.pixels + static_cast<std::ptrdiff_t>(row) * out.pitch + x, w, 0xFF000000u);
@@ -239,9 +314,12 @@ std::vector<Rect> ScaleDamage(WindowPicture& picture, const std::vector<Rect>& d
     if (x2 <= x1 || y2 <= y1) continue;
     ScaleArea(picture, picture.rgb.data(), picture.width, picture.columns, picture.rows,
               {x1, y1, x2 - x1, y2 - y1},
-              out.pixels + static_cast<std::ptrdiff_t>(d.y + y1) * out.pitch + d.x + x1, out.pitch);
+              out.pixels + static_cast<std::ptrdiff_t>(d.y + y1) * out.pitch + d.x + x1, out.pitch,
+              true);
     drawn.push_back({d.x + x1, d.y + y1, x2 - x1, y2 - y1});
   }
+  // The output holds the changes now.
+  std::fill(picture.changedCells.begin(), picture.changedCells.end(), 0);
   return drawn;
 }
 

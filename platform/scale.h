@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -43,14 +44,19 @@ struct WindowPicture {
   Filter filter = Filter::kSharp;
   int width = 0, height = 0, colors = 0;  // the picture
   std::vector<std::uint32_t> rgb;         // its 0xAARRGGBB pixels, row after row
-  int outputW = 0, outputH = 0;           // the output of the last repaint
-  Rect dest;                              // where the picture lands in it
-  std::vector<Tap> columns, rows;         // the taps of dest's columns and rows
+  // A bit for each cell of a few pixels of a row in which a colour changed since the
+  // picture was last scaled, row after row.
+  std::vector<std::uint64_t> changedCells;
+  int outputW = 0, outputH = 0;                  // the output of the last repaint
+  Rect dest;                                     // where the picture lands in it
+  std::vector<Tap> columns, rows;                // the taps of dest's columns and rows
+  std::vector<std::pair<int, int>> columnReach;  // the dest columns [first, last) reading each
   // Scratch of a scaling: the source pixel each output column copies (the first of two it
-  // blends), the columns that blend, two source rows blended at the source's width, and
-  // the output row last made.
+  // blends), the columns that blend, two source rows blended at the source's width, the
+  // output row last made and the spans of it that are copied into the output.
   std::vector<int> columnSource, blendColumns;
   std::vector<std::uint32_t> blendedRow, madeRow;
+  std::vector<std::pair<int, int>> copiedSpans;
 };
 
 // Output pixels (0xXXRRGGBB), row after row, `pitch` pixels apart.
@@ -71,7 +77,9 @@ bool TakePicture(WindowPicture& picture, const std::vector<std::uint8_t>& pixels
 void Repaint(WindowPicture& picture, const Output& out);
 
 // Scales the picture's rectangles `damage` into the output of the last repaint (with the
-// neighbouring output pixels that blend them); returns the output rectangles drawn.
+// neighbouring output pixels that blend them); returns the output rectangles drawn. Of
+// those only the pixels that read a pixel that changed since the last scaling are written:
+// the others hold their colour from before. The rectangles must hold every changed pixel.
 std::vector<Rect> ScaleDamage(WindowPicture& picture, const std::vector<Rect>& damage,
                               const Output& out);
 

@@ -285,11 +285,19 @@ scale::Output OutputOf(SDL_Surface* s) {
 // picture is. Without damage (an expose) the surface is sent again as it is.
 void Draw(const std::vector<graphics::Rect>* damage) {
   if (!State.window || State.picture.rgb.empty() || State.xWindowGone.load()) return;
+  // A present that cannot draw leaves the surface behind the picture: the next one repaints
+  // (a present writes only what changed since the one before).
   SDL_Surface* surface = SDL_GetWindowSurface(State.window);
-  if (!surface) return;
+  if (!surface) {
+    State.repaint = true;
+    return;
+  }
   if (surface != State.surface) State.repaint = true;
   State.surface = surface;
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+    State.repaint = true;
+    return;
+  }
   const scale::Output out = OutputOf(surface);
   std::vector<graphics::Rect> drawn;
   if (State.repaint) {

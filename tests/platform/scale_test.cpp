@@ -189,6 +189,92 @@ TEST(TakePicture, NarrowsTheDamageToTheChangedRows) {
   }
 }
 
+// A present writes only the output pixels that read a changed pixel: after each change the
+// window holds exactly what a scaling of the whole picture gives, at enlargements by whole
+// and uneven factors, reductions and both filters, for changes that are sparse (a pull-down
+// on the ground of its own colour), single pixels at the edges and runs across the words
+// in which the changes are kept.
+TEST(ScaleDamage, WritesOnlyWhatChangedAndEqualsTheWholeScaling) {
+  using platform::graphics::Rect;
+  std::vector<std::uint8_t> main_screen, pull_down;
+  int w = 0, h = 0;
+  ASSERT_TRUE(platform::headless::LoadPng(
+      std::string(NUTROBIX_SOURCE_DIR) + "/tests/app/golden/main_screen_colour.png", w, h,
+      main_screen));
+  ASSERT_TRUE(platform::headless::LoadPng(
+      std::string(NUTROBIX_SOURCE_DIR) + "/tests/app/golden/pulldown_program_colour.png", w, h,
+      pull_down));
+  ASSERT_EQ(main_screen.size(), pull_down.size());
+  struct Change {
+    const char* what;
+    std::function<void(std::vector<std::uint8_t>&)> draw;
+    Rect damage;
+  };
+  const auto set = [&](std::vector<std::uint8_t>& p, int x, int y, int colour) {
+    p[static_cast<std::size_t>(y * w + x)] = static_cast<std::uint8_t>(colour);
+  };
+  const Change changes[] = {
+      {"the pull-down opened", [&](auto& p) { p = pull_down; }, {0, 0, w, h}},
+      {"the pull-down closed", [&](auto& p) { p = main_screen; }, {0, 10, 170, 240}},
+      {"pixels at the corners",
+       [&](auto& p) {
+         set(p, 0, 0, 14), set(p, w - 1, 0, 14), set(p, 0, h - 1, 14), set(p, w - 1, h - 1, 14);
+       },
+       {0, 0, w, h}},
+      {"a run across the words of the changes",
+       [&](auto& p) {
+         for (int x = 250; x < 262; ++x) set(p, x, 100, 12);
+       },
+       {240, 100, 30, 1}},
+      {"scattered pixels",
+       [&](auto& p) {
+         for (int i = 0; i < 400; ++i) set(p, (i * 97) % w, (i * 53) % h, i % 16);
+       },
+       {0, 0, w, h}},
+      {"one pixel in a large damage", [&](auto& p) { set(p, 321, 175, 9); }, {0, 0, w, h}},
+      {"nothing changed in the damage", [](auto&) {}, {100, 100, 200, 100}},
+  };
+  struct Size {
+    int w, h;
+    Filter filter;
+  };
+  const Size sizes[] = {{640, 480, Filter::kSharp},   {1000, 730, Filter::kSharp},
+                        {1000, 730, Filter::kPixels}, {1920, 1080, Filter::kSharp},
+                        {3840, 2160, Filter::kSharp}, {2560, 1920, Filter::kPixels},
+                        {333, 250, Filter::kSharp},   {320, 240, Filter::kPixels}};
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h) +
+                 (size.filter == Filter::kSharp ? " sharp" : " pixels"));
+    platform::scale::WindowPicture picture;
+    picture.filter = size.filter;
+    std::vector<std::uint32_t> window(
+        static_cast<std::size_t>(size.w) * static_cast<std::size_t>(size.h), 0x12345678u);
+    const platform::scale::Output out{window.data(), size.w, size.h, size.w};
+    std::vector<std::uint8_t> pixels = main_screen;
+    std::vector<Rect> changed;
+    ASSERT_TRUE(platform::scale::TakePicture(picture, pixels, w, h, 16, {}, changed));
+    platform::scale::Repaint(picture, out);
+    for (const Change& change : changes) {
+      SCOPED_TRACE(change.what);
+      change.draw(pixels);
+      ASSERT_FALSE(
+          platform::scale::TakePicture(picture, pixels, w, h, 16, {change.damage}, changed));
+      platform::scale::ScaleDamage(picture, changed, out);
+      const Rect d = FitFourThree(size.w, size.h);
+      const auto whole = ScalePicture(picture.rgb, w, h, d.w, d.h, size.filter);
+      std::size_t differing = 0;
+      for (int y = 0; y < size.h; ++y)
+        for (int x = 0; x < size.w; ++x) {
+          const bool inside = x >= d.x && x < d.x + d.w && y >= d.y && y < d.y + d.h;
+          const std::uint32_t expected =
+              inside ? whole[static_cast<std::size_t>((y - d.y) * d.w + x - d.x)] : 0xFF000000u;
+          differing += window[static_cast<std::size_t>(y * size.w + x)] != expected;
+        }
+      ASSERT_EQ(differing, 0u);
+    }
+  }
+}
+
 // Windows of the sizes users have: one whose 4:3 picture is enlarged by uneven fractions
 // (1.52 across, 2.09 down), and full screens at 1080p (2.25, 3.09) and 4K (4.5, 6.17).
 struct Window {
