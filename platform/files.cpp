@@ -318,6 +318,7 @@ int HoldInMemory(RecordFile& file) {
   if (file.fd < 0) return kIoNotOpen;
   const std::int64_t size = FileBytes(file);
   if (size < 0) return kIoReadFault;
+  if (size > kLargestHeldFile) return kIoOk;
   std::string bytes(static_cast<std::size_t>(size), '\0');
   std::size_t got = 0;
   while (got < bytes.size()) {

@@ -77,7 +77,10 @@ int CreateRecordFile(RecordFile& file, std::string_view cp437Name, std::size_t r
 // kIoReadFault and leaves `buffer` untouched.
 int ReadRecord(const RecordFile& file, std::int64_t index, void* buffer);
 // Reads the open file whole, once: ReadRecord then takes its records from memory, for a file
-// that is only read and whose records are read many times. A write lets go of the copy.
+// that is only read and whose records are read many times. A write lets go of the copy. A
+// file above kLargestHeldFile (no table is near it) is not held: its records are read one by
+// one as before, so that a huge file of any content costs no memory.
+inline constexpr std::int64_t kLargestHeldFile = 16 * 1024 * 1024;
 int HoldInMemory(RecordFile& file);
 int WriteRecord(RecordFile& file, std::int64_t index, const void* buffer);
 // Number of whole records, or -1 when the size cannot be read.

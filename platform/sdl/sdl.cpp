@@ -5,9 +5,10 @@
 // into the window's own surface, and only the rectangles a present changed are scaled and
 // sent to the display (the whole window after a new size). So the program has the memory
 // and threads of a plain window, and a key costs what it changed, not the window's size.
-// The program sleeps on its event queue while idle. The speaker has a thread of its own,
-// started at the first tone, that opens, feeds and closes the audio device: the device is
-// open only while tones play (an open device wakes up to write silence all the time).
+// The program sleeps on its event queue while idle. The speaker (speaker.cpp) has a thread
+// of its own, started at the first tone, that opens, feeds and closes the audio device: the
+// device is open only while tones play (an open device wakes up to write silence all the
+// time).
 #include "platform/sdl/sdl.h"
 
 #include <SDL.h>
@@ -24,8 +25,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <csignal>
 #include <cstdint>
 #include <mutex>
@@ -39,21 +38,19 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/scale.h"
+#include "platform/sdl/shared.h"
 #include "platform/sound.h"
 #include "platform/text.h"
 
 namespace platform::sdl {
 
+// SDL counts the starts of its subsystems without a lock: the window's and the speaker's
+// threads start and end theirs under this one.
+std::mutex SubsystemMutex;
+
 namespace {
 
-constexpr int kAudioRate = 44100;
-constexpr std::int16_t kAudioAmplitude = 2500;
 constexpr int kMinimumWidth = 640, kMinimumHeight = 480;
-// The audio device closes after this long without a tone: the tones of a chime or a
-// sequence of bells do not open it again and again.
-constexpr std::uint64_t kAudioIdleCloseUs = 1'000'000;
-// How far the samples may run ahead of the clock: more than any device buffers.
-constexpr std::uint64_t kAudioAheadUs = 100'000;
 // Without a window no input can come: a wait for input only sleeps this long.
 constexpr std::uint32_t kNoWindowWaitMs = 50;
 
@@ -76,197 +73,8 @@ struct SdlState {
 };
 SdlState State;
 
-// Audio and display libraries report what they lack on stderr (ALSA writes several lines
-// about a missing sound card that look like a failure; SDL_GetError keeps the reason that
-// matters); while any of these lives, on any thread, stderr goes to /dev/null.
-struct QuietStderr {
-  static inline std::mutex mutex;
-  static inline int depth = 0, saved = -1;
-  QuietStderr() {
-    const std::lock_guard lock(mutex);
-    if (depth++ > 0) return;
-    std::fflush(stderr);
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null < 0) return;
-    saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-    if (saved >= 0) ::dup2(null, STDERR_FILENO);
-    ::close(null);
-  }
-  ~QuietStderr() {
-    const std::lock_guard lock(mutex);
-    if (--depth > 0 || saved < 0) return;
-    std::fflush(stderr);
-    ::dup2(saved, STDERR_FILENO);
-    ::close(saved);
-    saved = -1;
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-};
-
-// SDL counts the starts of its subsystems without a lock: the window's and the speaker's
-// threads start and end theirs under this one.
-std::mutex SubsystemMutex;
-
-std::uint64_t NowUs() {
-  using namespace std::chrono;
-  return static_cast<std::uint64_t>(
-      duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
 std::uint64_t NowMs() {
   return NowUs() / 1000;
-}
-
-// The speaker's thread and what it shares with the program and the audio device's callback.
-// Neither a tone nor a key ever waits for the device: the program hands each change to the
-// callback through a ring that each side moves on alone, and wakes the thread, which sleeps
-// on its condition, with no timer, unless the device is open.
-struct AudioState {
-  std::mutex mutex;  // between the program and the thread only
-  std::condition_variable wake;
-  bool stop = false;  // guarded by mutex: the program ends
-  std::array<sound::Speaker::Change, 256> ring{};
-  std::atomic<std::uint32_t> ringHead{0}, ringTail{0};  // taken, given
-  std::atomic<std::uint64_t> lastChangeUs{0};
-  std::atomic<bool> audible{false};  // the callback has a tone or changes left to play
-  std::atomic<bool> failed{false};   // no device: the program is silent
-  std::atomic<bool> closing{false};  // the thread is closing the device
-  int scheduledHz = 0;               // the program's side only
-  sound::Speaker speaker;            // the callback's while the device is open, else the thread's
-  std::thread thread;                // the program's side only
-  ~AudioState() {
-    if (!thread.joinable()) return;
-    {
-      const std::lock_guard lock(mutex);
-      stop = true;
-    }
-    wake.notify_one();
-    thread.join();
-  }
-};
-AudioState Audio;
-
-bool ChangesWaiting() {
-  return Audio.ringHead.load(std::memory_order_relaxed) !=
-         Audio.ringTail.load(std::memory_order_acquire);
-}
-
-// The changes the program made, into the speaker (by whichever side has the speaker).
-void TakeChanges() {
-  std::uint32_t head = Audio.ringHead.load(std::memory_order_relaxed);
-  const std::uint32_t tail = Audio.ringTail.load(std::memory_order_acquire);
-  for (; head != tail; ++head) {
-    const sound::Speaker::Change& c = Audio.ring[head % Audio.ring.size()];
-    sound::Schedule(Audio.speaker, c.hz, c.atUs);
-  }
-  Audio.ringHead.store(head, std::memory_order_release);
-}
-
-void AudioCallback(void*, Uint8* stream, int len) {
-  TakeChanges();
-  const std::uint64_t now = NowUs();
-  sound::Render(Audio.speaker, reinterpret_cast<std::int16_t*>(stream), len / 2, kAudioRate,
-                kAudioAmplitude, now);
-  Audio.audible.store(!sound::Quiet(Audio.speaker));
-  // A device that takes samples faster than it plays them (ALSA's null device) would call
-  // again at once, all the time: it is held to the pace of the clock, unless it is closing
-  // (SDL closes it only between two calls).
-  const std::uint64_t played = sound::PlayedUs(Audio.speaker, kAudioRate);
-  if (played > now + kAudioAheadUs && !Audio.closing.load())
-    std::this_thread::sleep_for(std::chrono::microseconds(played - now - kAudioAheadUs));
-}
-
-// Opens the default audio device and starts it; 0 when there is none.
-SDL_AudioDeviceID OpenAudio() {
-  const QuietStderr quiet;
-  {
-    const std::lock_guard lock(SubsystemMutex);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
-  }
-  SDL_AudioSpec want{};
-  want.freq = kAudioRate;
-  want.format = AUDIO_S16SYS;
-  want.channels = 1;
-  want.samples = 512;
-  want.callback = AudioCallback;
-  SDL_AudioSpec have{};
-  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (device == 0) {
-    const std::lock_guard lock(SubsystemMutex);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return 0;
-  }
-  SDL_PauseAudioDevice(device, 0);
-  return device;
-}
-
-// The whole audio subsystem goes, so that no thread of it is left to wake up.
-void CloseAudio(SDL_AudioDeviceID device) {
-  Audio.closing.store(true);
-  SDL_CloseAudioDevice(device);
-  Audio.closing.store(false);
-  const QuietStderr quiet;
-  const std::lock_guard lock(SubsystemMutex);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-// The speaker's thread: opens the device for the first change, closes it a second after the
-// last tone has ended, sleeps until the next change; ends when no device can be opened (the
-// program stays silent, as it did without one) or the program ends.
-void RunAudio() {
-  std::unique_lock lock(Audio.mutex);
-  SDL_AudioDeviceID device = 0;
-  while (!Audio.stop) {
-    if (device == 0) {
-      if (!ChangesWaiting()) {
-        Audio.wake.wait(lock);
-        continue;
-      }
-      lock.unlock();
-      device = OpenAudio();
-      lock.lock();
-      if (device == 0) {
-        Audio.failed.store(true);
-        return;
-      }
-      continue;
-    }
-    const std::uint64_t due = Audio.lastChangeUs.load() + kAudioIdleCloseUs, now = NowUs();
-    if (now < due) {
-      Audio.wake.wait_for(lock, std::chrono::microseconds(due - now));
-    } else if (ChangesWaiting() || Audio.audible.load()) {
-      // What is left was changed a second ago and plays late: it is given its time.
-      Audio.wake.wait_for(lock, std::chrono::milliseconds(100));
-    } else {
-      lock.unlock();
-      CloseAudio(device);
-      lock.lock();
-      device = 0;
-      sound::StopPlaying(Audio.speaker);
-    }
-  }
-  if (device != 0) {
-    lock.unlock();
-    CloseAudio(device);
-  }
-}
-
-void ChangeTone(int hz) {
-  hz = std::max(hz, 0);
-  if (Audio.failed.load() || hz == Audio.scheduledHz) return;
-  const std::uint32_t tail = Audio.ringTail.load(std::memory_order_relaxed);
-  // A device that has taken none of the last changes hears no more of them.
-  if (tail - Audio.ringHead.load(std::memory_order_acquire) == Audio.ring.size()) return;
-  const std::uint64_t now = NowUs();
-  Audio.scheduledHz = hz;
-  Audio.ring[tail % Audio.ring.size()] = {hz, now};
-  Audio.ringTail.store(tail + 1, std::memory_order_release);
-  Audio.lastChangeUs.store(now);
-  if (!Audio.thread.joinable()) Audio.thread = std::thread(RunAudio);
-  // Through the mutex, so that the thread cannot miss the wake between its look and its sleep.
-  { const std::lock_guard lock(Audio.mutex); }
-  Audio.wake.notify_one();
 }
 
 // Where the surface is drawn: its pixels, or for a pixel format other than 0xXXRRGGBB a
@@ -727,14 +535,6 @@ void Sleep(std::uint32_t ms) {
   const std::uint64_t end = NowMs() + ms;
   for (std::uint64_t now = NowMs(); now < end; now = NowMs())
     Wait(static_cast<std::uint32_t>(end - now));
-}
-
-void Tone(int hz) {
-  ChangeTone(hz);
-}
-
-void ToneOff() {
-  ChangeTone(0);
 }
 
 // A signal ends the wait for input through this pipe: the handler writes a byte, a thread

@@ -38,10 +38,10 @@ platform::headless::(anonymous namespace)::State|the headless back-end's run: he
 platform::printer::(anonymous namespace)::Cups()::cups|libcups, loaded once when printing is first asked for
 platform::sdl::(anonymous namespace)::PreviousXErrorHandler|the SDL back-end's, which lives as long as the process; resets happen only in tests, on the headless back-end
 platform::sdl::(anonymous namespace)::Audio|the SDL back-end's, which lives as long as the process; resets happen only in tests, on the headless back-end
-platform::sdl::(anonymous namespace)::QuietStderr::depth|the SDL back-end's, which lives as long as the process; resets happen only in tests, on the headless back-end
-platform::sdl::(anonymous namespace)::QuietStderr::mutex|the SDL back-end's, which lives as long as the process; resets happen only in tests, on the headless back-end
-platform::sdl::(anonymous namespace)::QuietStderr::saved|the SDL back-end's, which lives as long as the process; resets happen only in tests, on the headless back-end
-platform::sdl::(anonymous namespace)::SubsystemMutex|the SDL back-end's, which lives as long as the process; resets happen only in tests, on the headless back-end
+platform::sdl::QuietStderr::depth|the SDL back-end's, which lives as long as the process; resets happen only in tests, on the headless back-end
+platform::sdl::QuietStderr::mutex|the SDL back-end's, which lives as long as the process; resets happen only in tests, on the headless back-end
+platform::sdl::QuietStderr::saved|the SDL back-end's, which lives as long as the process; resets happen only in tests, on the headless back-end
+platform::sdl::SubsystemMutex|the SDL back-end's, which lives as long as the process; resets happen only in tests, on the headless back-end
 platform::sdl::(anonymous namespace)::SignalPipe|the SDL back-end's, which lives as long as the process; resets happen only in tests, on the headless back-end
 platform::sdl::(anonymous namespace)::State|the SDL back-end's, which lives as long as the process; resets happen only in tests, on the headless back-end
 platform::cellscreen::(anonymous namespace)::Cells|the cell screen's run: cellscreen::Install starts it anew, and until then the reset leaves the null text device installed

@@ -133,6 +133,22 @@ TEST_F(Files, AHeldFileGivesTheRecordsOfTheFileItWasUntilAWrite) {
   EXPECT_EQ(std::string(buf, 4), "IJKL");
 }
 
+// A names file of gigabytes (a file from elsewhere) is not read into memory: its records
+// are read from the file as they are asked for.
+TEST_F(Files, AFileAboveTheLimitIsNotHeldAndStillRead) {
+  WriteFile("G.DAT", "abcd");
+  fs::resize_file("G.DAT", static_cast<std::uintmax_t>(platform::kLargestHeldFile) + 4);
+  platform::RecordFile file;
+  ASSERT_EQ(platform::OpenRecordFile(file, "G.DAT", 4, platform::OpenMode::kRead), platform::kIoOk);
+  ASSERT_EQ(platform::HoldInMemory(file), platform::kIoOk);
+  EXPECT_FALSE(file.held.has_value());
+  char buf[4];
+  ASSERT_EQ(platform::ReadRecord(file, 0, buf), platform::kIoOk);
+  EXPECT_EQ(std::string(buf, 4), "abcd");
+  ASSERT_EQ(platform::ReadRecord(file, platform::kLargestHeldFile / 4, buf), platform::kIoOk);
+  EXPECT_EQ(std::string(buf, 4), std::string(4, '\0'));
+}
+
 TEST_F(Files, MissingFilesAndDirectoriesDoNotOpen) {
   platform::RecordFile f;
   EXPECT_EQ(platform::OpenRecordFile(f, "NIX.DAT", 4, platform::OpenMode::kRead),
