@@ -131,7 +131,13 @@ for screen in $screens; do
   # Key to picture: both programs running, each raised for its turn.
   (cd "$tmp/run" && exec "$reference" "$win_w" "$win_h") &
   ref_pid=$!
+  # The reference's window maps first, so that the one of Nutrobix, which may take its place
+  # on a screen of the window's size, comes on top of it and is read, not the other.
+  timeout 10 xdotool search --sync --onlyvisible --name '^Referenz$' >/dev/null ||
+    fail "no reference window"
   start_in_run "$nutrobix"
+  nutrobix_window
+  timeout 10 xdotool windowraise "$wid" || fail "xdotool windowraise"
   focus_nutrobix
   # A menu of two foods to show, then its report once, so that every pass through the report
   # begins and ends at the same picture.
