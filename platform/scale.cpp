@@ -56,8 +56,9 @@ std::size_t CellWords(int width) {
   return static_cast<std::size_t>((width + kCellPixels * 64 - 1) / (kCellPixels * 64));
 }
 
+// Without a branch: at weight 0, or of two equal pixels, it gives `a` exactly (an opaque
+// one; the picture's pixels are).
 std::uint32_t Blend(std::uint32_t a, std::uint32_t b, int weight) {
-  if (weight == 0 || a == b) return a;
   const auto w = static_cast<std::uint32_t>(weight), v = 256u - w;
   const std::uint32_t rb = (((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
   const std::uint32_t g = (((a & 0x00FF00u) * v + (b & 0x00FF00u) * w) >> 8) & 0x00FF00u;
@@ -129,70 +130,147 @@ void ChangedSpans(const WindowPicture& p, int upper, int lower, int s1, int s2, 
   if (start >= 0) emit(start, std::min(last, (p.width + kCellPixels - 1) / kCellPixels));
 }
 
+// The pixels of a block write: a run of an enlarged column is mostly shorter than this, and
+// one store of a block for each run costs less than a store for each pixel or a loop of a
+// length that varies from run to run (each block may run into the next run, which is
+// written after it).
+constexpr int kBlockPixels = 8;
+using Block = std::uint32_t __attribute__((vector_size(kBlockPixels * sizeof(std::uint32_t))));
+
+// Blends `n` pixels of `a` and `b` into `to`, byte by byte, which gives what Blend gives
+// (its channels never carry into each other) in a loop the compiler makes wide.
+void BlendPixels(std::uint32_t* __restrict to, const std::uint32_t* __restrict a,
+                 const std::uint32_t* __restrict b, int n, int weight) {
+  const auto* x = reinterpret_cast<const std::uint8_t*>(a);
+  const auto* y = reinterpret_cast<const std::uint8_t*>(b);
+  auto* z = reinterpret_cast<std::uint8_t*>(to);
+  const auto w = static_cast<std::uint16_t>(weight), v = static_cast<std::uint16_t>(256 - weight);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(n) * 4; ++i)
+    z[i] = static_cast<std::uint8_t>((x[i] * v + y[i] * w) >> 8);
+}
+
+// How the area's columns read a source row: runs of columns that copy one source pixel (a
+// column that blends two counts as its first) and the columns that blend.
+struct Columns {
+  std::vector<int>& runs;    // first column and source pixel of each run, then the end
+  std::vector<int>& blends;  // the columns that blend
+  std::size_t count = 0;     // runs
+  int own = -1;  // the first source column where the columns are the source's own, else -1
+};
+
+Columns ColumnsOf(WindowPicture& p, const std::vector<Tap>& columns, int x1, std::size_t w) {
+  Columns c{p.columnRuns, p.blendColumns};
+  c.runs.clear();
+  c.blends.clear();
+  for (std::size_t x = 0; x < w; ++x) {
+    const Tap& t = columns[static_cast<std::size_t>(x1) + x];
+    const int one = Copied(t);
+    const int from = one >= 0 ? one : t.first;
+    if (c.runs.empty() || c.runs.back() != from) {
+      c.runs.push_back(static_cast<int>(x));
+      c.runs.push_back(from);
+    }
+    if (one < 0) c.blends.push_back(static_cast<int>(x));
+  }
+  c.runs.push_back(static_cast<int>(w));
+  c.count = c.runs.size() / 2;
+  // Not enlarged across (a window as wide as the picture): the source row is the row made.
+  bool own = c.blends.empty() && c.count == w;
+  for (std::size_t r = 1; own && r < c.count; ++r)
+    own = c.runs[2 * r + 1] == c.runs[1] + static_cast<int>(r);
+  c.own = own ? c.runs[1] : -1;
+  return c;
+}
+
+// The picture scaled: its pixels, row after row.
+struct Source {
+  const std::uint32_t* pixels = nullptr;
+  int width = 0, height = 0;
+};
+
+// Source rows made across (to the area's columns), two kept: an output row copies one or
+// blends two neighbours, and the rows next to it read the same.
+struct MadeRows {
+  std::array<int, 2> row{-1, -1};
+  int older = 0;  // the slot to make again
+};
+
+// Source row `row` of `source` made across: each run as blocks of its pixel, then the
+// columns that blend.
+const std::uint32_t* RowAcross(WindowPicture& p, MadeRows& made, const Columns& c,
+                               const std::vector<Tap>& columns, int x1, const Source& source,
+                               int row) {
+  const std::uint32_t* pixels =
+      source.pixels + static_cast<std::size_t>(row) * static_cast<std::size_t>(source.width);
+  if (c.own >= 0) return pixels + c.own;
+  const auto size = static_cast<std::size_t>(c.runs.back() + kBlockPixels);
+  p.madeRows.resize(2 * size);
+  int slot = made.row[0] == row ? 0 : made.row[1] == row ? 1 : -1;
+  const bool make = slot < 0;
+  if (make) slot = made.older;
+  made.older = 1 - slot;
+  std::uint32_t* o = p.madeRows.data() + static_cast<std::size_t>(slot) * size;
+  if (!make) return o;
+  made.row[static_cast<std::size_t>(slot)] = row;
+  // The next source row is made soon after this one, when the rows written since the
+  // picture was taken have pushed it out of the cache: ask for it now.
+  if (row + 1 < source.height)
+    for (int x = c.runs[1]; x <= c.runs[2 * c.count - 1]; x += 16)
+      __builtin_prefetch(pixels + source.width + x);
+  const int* runs = c.runs.data();  // not read again through the vector: o might be it
+  for (std::size_t r = 0; r < c.count; ++r, runs += 2) {
+    const std::uint32_t v = pixels[runs[1]];
+    const Block block = {v, v, v, v, v, v, v, v};
+    for (int x = runs[0]; x < runs[2]; x += kBlockPixels) std::memcpy(o + x, &block, sizeof block);
+  }
+  for (const int x : c.blends) {
+    const Tap& t = columns[static_cast<std::size_t>(x1 + x)];
+    o[x] = Blend(pixels[t.first], pixels[t.second], t.weight);
+  }
+  return o;
+}
+
 // Scales the output pixels `area` (in the taps' coordinates) into `out`, the output pixel
-// of the area's top left, `pitch` pixels a row. Enlarged by more than the whole factor, most
-// output rows read the same source row as the row above (or blend the same two at the same
-// weight): each distinct row is made once in a scratch row and copied for it and its
-// repeats, so that the window's memory is only written by copies. A row is made by copying
-// each column's source pixel and then blending the few columns where two meet; a blend of
-// two source rows is made at the source's width first and then spread, which gives the same
-// pixels, as blending and copying commute. With `only_changed` only the output pixels that
-// read a pixel changed since `out` was scaled are copied (ChangedSpans): the others hold
-// their colour already. The scratch rows of `p` are used.
-void ScaleArea(WindowPicture& p, const std::uint32_t* source, int source_w,
-               const std::vector<Tap>& columns, const std::vector<Tap>& rows, const Rect& area,
-               std::uint32_t* out, int pitch, bool only_changed = false) {
+// of the area's top left, `pitch` pixels a row. A source row is made across once into a
+// scratch row; an output row copies it, or blends two of them (blending across and down
+// commute). Enlarged, most output rows copy the same source row as the row above. With
+// `only_changed` only the output pixels that read a pixel changed since `out` was scaled are
+// written (ChangedSpans): the others hold their colour already. The scratch rows of `p` are
+// used.
+void ScaleArea(WindowPicture& p, const Source& source, const std::vector<Tap>& columns,
+               const std::vector<Tap>& rows, const Rect& area, std::uint32_t* out, int pitch,
+               bool only_changed = false) {
   if (area.w <= 0 || area.h <= 0) return;
   const int x1 = area.x;
   const auto w = static_cast<std::size_t>(area.w);
-  std::vector<int>& copied = p.columnSource;
-  std::vector<int>& blends = p.blendColumns;
-  copied.resize(w);
-  blends.clear();
-  for (std::size_t x = 0; x < w; ++x) {
-    const Tap& t = columns[static_cast<std::size_t>(x1) + x];
-    const int c = Copied(t);
-    copied[x] = c >= 0 ? c : t.first;
-    if (c < 0) blends.push_back(static_cast<int>(x));
-  }
+  const Columns c = ColumnsOf(p, columns, x1, w);
   // The source columns the area reads.
   const int s1 = columns[static_cast<std::size_t>(x1)].first;
   const int s2 = columns[static_cast<std::size_t>(x1) + w - 1].second + 1;
-  std::vector<std::uint32_t>& blended = p.blendedRow;
-  blended.resize(static_cast<std::size_t>(source_w));
-  p.madeRow.resize(w);
-  std::uint32_t* const o = p.madeRow.data();
   std::vector<std::pair<int, int>>& spans = p.copiedSpans;
   spans.assign(1, {0, area.w});
-  Tap made{-1, -1, 0};  // the row last made, as its source row (or rows and weight)
+  MadeRows made;
+  Tap last{-1, -1, 0};  // the source row (or rows and weight) of the output row above
   for (int y = area.y; y < area.y + area.h; ++y) {
     const Tap& t = rows[static_cast<std::size_t>(y)];
     const int one = Copied(t);
     const Tap key = one >= 0 ? Tap{one, one, 0} : t;
-    std::uint32_t* const target = out + static_cast<std::ptrdiff_t>(y - area.y) * pitch;
-    if (key.first != made.first || key.second != made.second || key.weight != made.weight) {
-      made = key;
+    if (key.first != last.first || key.second != last.second || key.weight != last.weight) {
+      last = key;
       if (only_changed) ChangedSpans(p, key.first, key.second, s1, s2, x1, area.w, spans);
-      if (spans.empty()) continue;
-      const std::uint32_t* a = source + static_cast<std::size_t>(key.first) * source_w;
-      const std::uint32_t* b = source + static_cast<std::size_t>(key.second) * source_w;
-      const std::uint32_t* spread = a;
-      if (one < 0) {
-        for (int s = s1; s < s2; ++s)
-          blended[static_cast<std::size_t>(s)] = Blend(a[s], b[s], key.weight);
-        spread = blended.data();
-      }
-      for (std::size_t x = 0; x < w; ++x) o[x] = spread[copied[x]];
-      for (const int x : blends) {
-        const Tap& ct = columns[static_cast<std::size_t>(x1 + x)];
-        const std::uint32_t across = Blend(a[ct.first], a[ct.second], ct.weight);
-        o[x] = one >= 0 ? across
-                        : Blend(across, Blend(b[ct.first], b[ct.second], ct.weight), key.weight);
-      }
     }
+    if (spans.empty()) continue;
+    std::uint32_t* const target = out + static_cast<std::ptrdiff_t>(y - area.y) * pitch;
+    const std::uint32_t* upper = RowAcross(p, made, c, columns, x1, source, key.first);
+    if (one >= 0) {
+      for (const auto& [begin, end] : spans)
+        std::memcpy(target + begin, upper + begin,
+                    static_cast<std::size_t>(end - begin) * sizeof(std::uint32_t));
+      continue;
+    }
+    const std::uint32_t* lower = RowAcross(p, made, c, columns, x1, source, key.second);
     for (const auto& [begin, end] : spans)
-      std::memcpy(target + begin, o + begin,
-                  static_cast<std::size_t>(end - begin) * sizeof(std::uint32_t));
+      BlendPixels(target + begin, upper + begin, lower + begin, end - begin, key.weight);
   }
 }
 
@@ -208,7 +286,7 @@ std::vector<std::uint32_t> ScalePicture(const std::vector<std::uint32_t>& source
   p.rows = AxisTaps(source_h, target_h, filter);
   std::vector<std::uint32_t> picture(static_cast<std::size_t>(target_w) *
                                      static_cast<std::size_t>(target_h));
-  ScaleArea(p, source.data(), source_w, p.columns, p.rows, {0, 0, target_w, target_h},
+  ScaleArea(p, {source.data(), source_w, source_h}, p.columns, p.rows, {0, 0, target_w, target_h},
             picture.data(), target_w);
   return picture;
 }
@@ -294,9 +372,9 @@ void Repaint(WindowPicture& picture, const Output& out) {
   black(0, d.y + d.h, out.width, out.height - d.y - d.h);
   black(0, d.y, d.x, d.h);
   black(d.x + d.w, d.y, out.width - d.x - d.w, d.h);
-  ScaleArea(picture, picture.rgb.data(), picture.width, picture.columns, picture.rows,
-            {0, 0, d.w, d.h}, out.pixels + static_cast<std::ptrdiff_t>(d.y) * out.pitch + d.x,
-            out.pitch);
+  ScaleArea(picture, {picture.rgb.data(), picture.width, picture.height}, picture.columns,
+            picture.rows, {0, 0, d.w, d.h},
+            out.pixels + static_cast<std::ptrdiff_t>(d.y) * out.pitch + d.x, out.pitch);
 }
 
 std::vector<Rect> ScaleDamage(WindowPicture& picture, const std::vector<Rect>& damage,
@@ -312,8 +390,8 @@ std::vector<Rect> ScaleDamage(WindowPicture& picture, const std::vector<Rect>& d
     const auto [x1, x2] = Span(picture.columns, r.x, r.x + r.w);
     const auto [y1, y2] = Span(picture.rows, r.y, r.y + r.h);
     if (x2 <= x1 || y2 <= y1) continue;
-    ScaleArea(picture, picture.rgb.data(), picture.width, picture.columns, picture.rows,
-              {x1, y1, x2 - x1, y2 - y1},
+    ScaleArea(picture, {picture.rgb.data(), picture.width, picture.height}, picture.columns,
+              picture.rows, {x1, y1, x2 - x1, y2 - y1},
               out.pixels + static_cast<std::ptrdiff_t>(d.y + y1) * out.pitch + d.x + x1, out.pitch,
               true);
     drawn.push_back({d.x + x1, d.y + y1, x2 - x1, y2 - y1});

@@ -51,11 +51,11 @@ struct WindowPicture {
   Rect dest;                                     // where the picture lands in it
   std::vector<Tap> columns, rows;                // the taps of dest's columns and rows
   std::vector<std::pair<int, int>> columnReach;  // the dest columns [first, last) reading each
-  // Scratch of a scaling: the source pixel each output column copies (the first of two it
-  // blends), the columns that blend, two source rows blended at the source's width, the
-  // output row last made and the spans of it that are copied into the output.
-  std::vector<int> columnSource, blendColumns;
-  std::vector<std::uint32_t> blendedRow, madeRow;
+  // Scratch of a scaling: the columns as runs that copy one source pixel (a column that
+  // blends two counts as its first), the columns that blend, two source rows made across and
+  // the spans of an output row that are written.
+  std::vector<int> columnRuns, blendColumns;
+  std::vector<std::uint32_t> madeRows;
   std::vector<std::pair<int, int>> copiedSpans;
 };
 
