@@ -45,10 +45,12 @@ class Blattlux : public testsupport::InTempDir {
   }
 };
 
-// The ink and ground of a cell as SGR colour numbers (39 and 49: the terminal's own).
+// The ink and ground of a cell as SGR colour numbers (39 and 49: the terminal's own), and
+// whether it is shown in reverse video.
 struct Colours {
   int ink = 39;
   int ground = 49;
+  bool reverse = false;
 };
 
 // The colours of every cell of a capture with escape sequences (capture-pane -e), which
@@ -67,11 +69,13 @@ std::vector<std::vector<Colours>> CellColours(
         if (end == std::string::npos) break;
         std::stringstream numbers(text.substr(i + 2, end - i - 2));
         std::string number;
+        if (end == i + 2) now = Colours{};  // ESC [ m
         while (std::getline(numbers, number, ';')) {
           const int n = number.empty() ? 0 : std::stoi(number);
           if (n == 0) now = Colours{};
           if ((n >= 30 && n <= 37) || n == 39) now.ink = n;
           if ((n >= 40 && n <= 47) || n == 49) now.ground = n;
+          if (n == 7 || n == 27) now.reverse = n == 7;
         }
         i = end + 1;
         continue;
@@ -310,27 +314,9 @@ TEST_F(Blattlux, StepsLookTheSameWhereTheTerminalClearsInTheGroundColour) {
 // whether each cell is shown in reverse video.
 std::vector<std::vector<bool>> CellsInReverse(const Rows& capture) {
   std::vector<std::vector<bool>> rows;
-  bool reverse = false;  // SGR holds on across rows
-  for (const std::string& text : capture) {
-    std::vector<bool>& cells = rows.emplace_back();
-    for (std::size_t i = 0; i < text.size();) {
-      if (text.compare(i, 2, "\x1b[") == 0) {
-        const std::size_t end = text.find('m', i);
-        if (end == std::string::npos) break;
-        std::stringstream numbers(text.substr(i + 2, end - i - 2));
-        std::string number;
-        if (end == i + 2) reverse = false;  // ESC [ m
-        while (std::getline(numbers, number, ';')) {
-          const int n = number.empty() ? 0 : std::stoi(number);
-          if (n == 0 || n == 27) reverse = false;
-          if (n == 7) reverse = true;
-        }
-        i = end + 1;
-        continue;
-      }
-      if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) cells.push_back(reverse);
-      ++i;
-    }
+  for (const std::vector<Colours>& cells : CellColours(capture)) {
+    std::vector<bool>& row = rows.emplace_back();
+    for (const Colours& cell : cells) row.push_back(cell.reverse);
   }
   return rows;
 }
