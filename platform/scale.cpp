@@ -196,15 +196,14 @@ struct MadeRows {
 };
 
 // Source row `row` of `source` made across: each run as blocks of its pixel, then the
-// columns that blend.
+// columns that blend. p.madeRows holds two rows of the area's width and a block.
 const std::uint32_t* RowAcross(WindowPicture& p, MadeRows& made, const Columns& c,
                                const std::vector<Tap>& columns, int x1, const Source& source,
                                int row) {
   const std::uint32_t* pixels =
       source.pixels + static_cast<std::size_t>(row) * static_cast<std::size_t>(source.width);
   if (c.own >= 0) return pixels + c.own;
-  const auto size = static_cast<std::size_t>(c.runs.back() + kBlockPixels);
-  p.madeRows.resize(2 * size);
+  const std::size_t size = p.madeRows.size() / 2;
   int slot = made.row[0] == row ? 0 : made.row[1] == row ? 1 : -1;
   const bool make = slot < 0;
   if (make) slot = made.older;
@@ -249,26 +248,30 @@ void ScaleArea(WindowPicture& p, const Source& source, const std::vector<Tap>& c
   const int s2 = columns[static_cast<std::size_t>(x1) + w - 1].second + 1;
   std::vector<std::pair<int, int>>& spans = p.copiedSpans;
   spans.assign(1, {0, area.w});
+  p.madeRows.resize(2 * (w + kBlockPixels));
   MadeRows made;
   Tap last{-1, -1, 0};  // the source row (or rows and weight) of the output row above
+  // The made rows that row reads (the lower one only where it blends), once one is needed.
+  const std::uint32_t *upper = nullptr, *lower = nullptr;
   for (int y = area.y; y < area.y + area.h; ++y) {
     const Tap& t = rows[static_cast<std::size_t>(y)];
     const int one = Copied(t);
     const Tap key = one >= 0 ? Tap{one, one, 0} : t;
     if (key.first != last.first || key.second != last.second || key.weight != last.weight) {
       last = key;
+      upper = lower = nullptr;
       if (only_changed) ChangedSpans(p, key.first, key.second, s1, s2, x1, area.w, spans);
     }
     if (spans.empty()) continue;
     std::uint32_t* const target = out + static_cast<std::ptrdiff_t>(y - area.y) * pitch;
-    const std::uint32_t* upper = RowAcross(p, made, c, columns, x1, source, key.first);
+    if (!upper) upper = RowAcross(p, made, c, columns, x1, source, key.first);
     if (one >= 0) {
       for (const auto& [begin, end] : spans)
         std::memcpy(target + begin, upper + begin,
                     static_cast<std::size_t>(end - begin) * sizeof(std::uint32_t));
       continue;
     }
-    const std::uint32_t* lower = RowAcross(p, made, c, columns, x1, source, key.second);
+    if (!lower) lower = RowAcross(p, made, c, columns, x1, source, key.second);
     for (const auto& [begin, end] : spans)
       BlendPixels(target + begin, upper + begin, lower + begin, end - begin, key.weight);
   }
